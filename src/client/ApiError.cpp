@@ -1,0 +1,43 @@
+#include "ApiError.h"
+
+#include <utility>
+
+ApiError::ApiError(std::string domain, int code, std::string message, std::optional<int> retryAfterSeconds)
+    : m_domain(std::move(domain))
+    , m_code(code)
+    , m_message(std::move(message))
+    , m_retryAfterSeconds(retryAfterSeconds)
+{
+}
+
+ApiError ApiError::status(const std::string &errorLabel, int httpStatus, std::optional<int> retryAfterSeconds)
+{
+    const bool keepsRetryAfter = httpStatus == 429 || httpStatus == 418;
+    return ApiError(kApiDomain, httpStatus, errorLabel + std::to_string(httpStatus),
+                    keepsRetryAfter ? retryAfterSeconds : std::nullopt);
+}
+
+ApiError ApiError::noData()
+{
+    return ApiError(kApiDomain, 1, "没有可用数据");
+}
+
+ApiError ApiError::badUrl()
+{
+    return ApiError(kUrlDomain, kBadUrlCode, "The operation couldn’t be completed. (NSURLErrorDomain error -1000.)");
+}
+
+ApiError ApiError::transport(int urlErrorCode, const std::string &detail)
+{
+    ApiError error(kUrlDomain, urlErrorCode, detail);
+    return error;
+}
+
+ApiError ApiError::decoding(bool missingValue, const std::string &detail)
+{
+    ApiError error(kDecodingDomain, 4864,
+                   missingValue ? "The data couldn’t be read because it is missing."
+                                : "The data couldn’t be read because it isn’t in the correct format.");
+    error.m_detail = detail;
+    return error;
+}

@@ -1,0 +1,254 @@
+#include "BinanceAPI.h"
+
+#include "ApiError.h"
+#include "UrlSession.h"
+#include "core/ConsoleLog.h"
+#include "core/Utf8.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char *kDefaultBaseURL = "https://fapi.binance.com";
+
+// The console labels and checks of one endpoint. A null label writes no line.
+struct Endpoint
+{
+    const char *tryLabel = nullptr;
+    const char *statusLabel = nullptr;
+    const char *errorBodyLabel = nullptr;
+    const char *errorLabel = nullptr; // null: the status is not checked
+    const char *contentLabel = nullptr;
+    size_t contentCharacters = 0; // 0: the whole body
+};
+
+constexpr Endpoint kPositionRatio{"尝试获取多空比数据: ", "多空比API响应状态码: ", "多空比API错误响应: ",
+                                  "多空比API错误: ", "多空比API响应内容: ", 0};
+constexpr Endpoint kAccountRatio{"尝试获取大户账户数多空比数据: ", "大户账户数多空比API响应状态码: ",
+                                 "大户账户数多空比API错误响应: ", "大户账户数多空比API错误: ",
+                                 "大户账户数多空比API响应内容: ", 0};
+constexpr Endpoint kTicker{"尝试获取24小时统计数据: ", "24小时统计API响应状态码: ", "API错误响应: ", "API错误: ",
+                           "24小时统计API响应内容前100字符: ", 100};
+constexpr Endpoint kFundingRate{"尝试获取资金费率数据: ", "资金费率API响应状态码: ", "API错误响应: ", "API错误: ",
+                                "资金费率API响应内容前100字符: ", 100};
+constexpr Endpoint kDailyKline{nullptr, nullptr, nullptr, "日线K线API错误: ", nullptr, 0};
+constexpr Endpoint kAllTickers{nullptr, nullptr, nullptr, "API错误: ", nullptr, 0};
+constexpr Endpoint kExchangeInfo{};
+constexpr Endpoint kPositionRatioHistory{"尝试获取历史持仓量多空比数据: ", "历史持仓量多空比API响应状态码: ",
+                                         "历史持仓量多空比API错误响应: ", "历史持仓量多空比API错误: ",
+                                         "历史持仓量多空比API响应内容前200字符: ", 200};
+constexpr Endpoint kAccountRatioHistory{"尝试获取历史大户账户数多空比数据: ", "历史大户账户数多空比API响应状态码: ",
+                                        "历史大户账户数多空比API错误响应: ", "历史大户账户数多空比API错误: ", nullptr,
+                                        0};
+constexpr Endpoint kFundingRateHistory{"尝试获取历史资金费率数据: ", "历史资金费率API响应状态码: ",
+                                       "历史资金费率API错误响应: ", "历史资金费率API错误: ", nullptr, 0};
+constexpr Endpoint kOpenInterest{"尝试获取持仓量数据: ", "持仓量API响应状态码: ", "持仓量API错误响应: ",
+                                 "持仓量API错误: ", "持仓量API响应内容: ", 0};
+constexpr Endpoint kOpenInterestHistory{"尝试获取历史持仓量数据: ", "历史持仓量API响应状态码: ",
+                                        "历史持仓量API错误响应: ", "历史持仓量API错误: ",
+                                        "历史持仓量API响应内容前200字符: ", 200};
+
+// Builds "path?name=value&..." on the base URL with every value percent-encoded.
+class UrlBuilder
+{
+public:
+    explicit UrlBuilder(const char *path) : m_url(BinanceAPI::baseURL() + path) {}
+    UrlBuilder &query(const char *name, const std::string &value)
+    {
+        m_url += m_hasQuery ? '&' : '?';
+        m_hasQuery = true;
+        m_url.append(name).append("=").append(percentEncodeQueryValue(value));
+        return *this;
+    }
+    UrlBuilder &query(const char *name, int value) { return query(name, std::to_string(value)); }
+    std::string str() const { return m_url; }
+
+private:
+    std::string m_url;
+    bool m_hasQuery = false;
+};
+
+// The request pattern every operation follows; returns the body to decode.
+std::string perform(const Endpoint &endpoint, const std::string &url)
+{
+    if (endpoint.tryLabel)
+        vantorel::logLine(endpoint.tryLabel, url);
+
+    HttpReply reply = UrlSession::get(url);
+
+    if (endpoint.statusLabel)
+        vantorel::logLine(endpoint.statusLabel, std::to_string(reply.status));
+    if (endpoint.errorLabel && reply.status != 200) {
+        if (endpoint.errorBodyLabel) {
+            vantorel::logLine(endpoint.errorBodyLabel,
+                              vantorel::isValidUtf8(reply.body) ? std::string_view(reply.body) : "无法解析响应");
+        }
+        throw ApiError::status(endpoint.errorLabel, reply.status, reply.retryAfterSeconds);
+    }
+    if (endpoint.contentLabel) {
+        std::string text;
+        if (vantorel::isValidUtf8(reply.body)) {
+            text = endpoint.contentCharacters == 0 ? reply.body
+                                                   : vantorel::firstCharacters(reply.body, endpoint.contentCharacters);
+        }
+        vantorel::logLine(endpoint.contentLabel, text);
+    }
+    return std::move(reply.body);
+}
+
+std::string loadBaseURL()
+{
+    const char *configured = std::getenv("VANTOREL_API_BASE_URL");
+    std::string url = configured && *configured ? configured : kDefaultBaseURL;
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
+    return url;
+}
+
+} // namespace
+
+const std::string &BinanceAPI::baseURL()
+{
+    static const std::string url = loadBaseURL();
+    return url;
+}
+
+bool BinanceAPI::checkConnection()
+{
+    try {
+        return UrlSession::get(UrlBuilder("/fapi/v1/ping").str()).status == 200;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<FuturesSymbol> BinanceAPI::fetchAllSymbols()
+{
+    const std::string body = perform(kExchangeInfo, UrlBuilder("/fapi/v1/exchangeInfo").str());
+    ExchangeInfo info = decodeRecord<ExchangeInfo>(body);
+    std::vector<FuturesSymbol> trading;
+    trading.reserve(info.symbols.size());
+    for (FuturesSymbol &symbol : info.symbols) {
+        if (symbol.status == "TRADING" && symbol.contractType == "PERPETUAL")
+            trading.push_back(std::move(symbol));
+    }
+    return trading;
+}
+
+static TopTraderRatio latestSample(const std::string &body)
+{
+    std::vector<TopTraderRatio> samples = decodeRecordList<TopTraderRatio>(body);
+    if (samples.empty())
+        throw ApiError::noData();
+    return std::move(samples.front());
+}
+
+TopTraderRatio BinanceAPI::fetchTopTraderRatio(const std::string &symbol)
+{
+    const std::string url = UrlBuilder("/futures/data/topLongShortPositionRatio")
+                                .query("symbol", symbol)
+                                .query("period", "5m")
+                                .query("limit", 1)
+                                .str();
+    return latestSample(perform(kPositionRatio, url));
+}
+
+TopTraderRatio BinanceAPI::fetchTopTraderAccountRatio(const std::string &symbol)
+{
+    const std::string url = UrlBuilder("/futures/data/topLongShortAccountRatio")
+                                .query("symbol", symbol)
+                                .query("period", "5m")
+                                .query("limit", 1)
+                                .str();
+    return latestSample(perform(kAccountRatio, url));
+}
+
+Symbol24hrStats BinanceAPI::fetch24hrStats(const std::string &symbol)
+{
+    const std::string url = UrlBuilder("/fapi/v1/ticker/24hr").query("symbol", symbol).str();
+    return decodeRecord<Symbol24hrStats>(perform(kTicker, url));
+}
+
+FundingRate BinanceAPI::fetchFundingRate(const std::string &symbol)
+{
+    const std::string url = UrlBuilder("/fapi/v1/premiumIndex").query("symbol", symbol).str();
+    return decodeRecord<FundingRate>(perform(kFundingRate, url));
+}
+
+std::vector<TopTraderRatio> BinanceAPI::fetchPositionRatioHistory(const std::string &symbol,
+                                                                  const std::string &period, int limit)
+{
+    const std::string url = UrlBuilder("/futures/data/topLongShortPositionRatio")
+                                .query("symbol", symbol)
+                                .query("period", period)
+                                .query("limit", limit)
+                                .str();
+    return decodeRecordList<TopTraderRatio>(perform(kPositionRatioHistory, url));
+}
+
+std::vector<TopTraderRatio> BinanceAPI::fetchAccountRatioHistory(const std::string &symbol,
+                                                                 const std::string &period, int limit)
+{
+    const std::string url = UrlBuilder("/futures/data/topLongShortAccountRatio")
+                                .query("symbol", symbol)
+                                .query("period", period)
+                                .query("limit", limit)
+                                .str();
+    return decodeRecordList<TopTraderRatio>(perform(kAccountRatioHistory, url));
+}
+
+std::vector<FundingRateHistory> BinanceAPI::fetchFundingRateHistory(const std::string &symbol, int limit)
+{
+    const std::string url =
+        UrlBuilder("/fapi/v1/fundingRate").query("symbol", symbol).query("limit", limit).str();
+    return decodeRecordList<FundingRateHistory>(perform(kFundingRateHistory, url));
+}
+
+std::optional<KlineData> BinanceAPI::fetchDailyKline(const std::string &symbol)
+{
+    const std::string url = UrlBuilder("/fapi/v1/klines")
+                                .query("symbol", symbol)
+                                .query("interval", "1d")
+                                .query("limit", 2)
+                                .str();
+    std::vector<KlineData> candles = decodeRecordList<KlineData>(perform(kDailyKline, url));
+    if (candles.empty())
+        return std::nullopt;
+    return std::move(candles.back());
+}
+
+OpenInterestData BinanceAPI::fetchOpenInterest(const std::string &symbol)
+{
+    const std::string url = UrlBuilder("/fapi/v1/openInterest").query("symbol", symbol).str();
+    return decodeRecord<OpenInterestData>(perform(kOpenInterest, url));
+}
+
+std::vector<OpenInterestHistoryData> BinanceAPI::fetchOpenInterestHistory(const std::string &symbol,
+                                                                          const std::string &period, int limit)
+{
+    const std::string url = UrlBuilder("/futures/data/openInterestHist")
+                                .query("symbol", symbol)
+                                .query("period", period)
+                                .query("limit", limit)
+                                .str();
+    return decodeRecordList<OpenInterestHistoryData>(perform(kOpenInterestHistory, url));
+}
+
+std::vector<Symbol24hrStats> BinanceAPI::fetchAll24hrStats()
+{
+    return decodeRecordList<Symbol24hrStats>(perform(kAllTickers, UrlBuilder("/fapi/v1/ticker/24hr").str()));
+}
+
+std::string klinesURL(const std::string &symbol, const std::string &interval, int limit)
+{
+    return UrlBuilder("/fapi/v1/klines").query("symbol", symbol).query("interval", interval).query("limit", limit).str();
+}
+
+std::vector<KlineData> fetchKlines(const std::string &url)
+{
+    const HttpReply reply = UrlSession::get(url);
+    // A rate-limit reply must be seen as one, so callers can wait before they go on.
+    if (reply.status == 429 || reply.status == 418)
+        throw ApiError::status("API错误: ", reply.status, reply.retryAfterSeconds);
+    return decodeRecordList<KlineData>(reply.body);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "WireRecords.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Client of the exchange's public USDT-margined futures REST service. Holds no state:
+// every operation builds one URL, sends one GET through the shared UrlSession, checks the
+// status where it does, writes its console lines and decodes the reply. Operations block
+// and are safe to call from any number of worker threads at once; they throw ApiError.
+class BinanceAPI
+{
+public:
+    BinanceAPI() = default;
+    virtual ~BinanceAPI() = default;
+
+    // Scheme and host with no trailing slash; VANTOREL_API_BASE_URL replaces the
+    // exchange's address when set (read once, on first use).
+    static const std::string &baseURL();
+
+    // True exactly when the ping is answered with status 200; never throws, never logs.
+    virtual bool checkConnection();
+    // The contracts whose status is "TRADING" and contract type "PERPETUAL", in reply order.
+    virtual std::vector<FuturesSymbol> fetchAllSymbols();
+    virtual TopTraderRatio fetchTopTraderRatio(const std::string &symbol);
+    virtual TopTraderRatio fetchTopTraderAccountRatio(const std::string &symbol);
+    virtual Symbol24hrStats fetch24hrStats(const std::string &symbol);
+    virtual FundingRate fetchFundingRate(const std::string &symbol);
+    virtual std::vector<TopTraderRatio> fetchPositionRatioHistory(const std::string &symbol,
+                                                                  const std::string &period = "1h", int limit = 24);
+    virtual std::vector<TopTraderRatio> fetchAccountRatioHistory(const std::string &symbol,
+                                                                 const std::string &period = "1h", int limit = 24);
+    virtual std::vector<FundingRateHistory> fetchFundingRateHistory(const std::string &symbol, int limit = 100);
+    // The current day's (still open) candle, or none when the reply holds no candle.
+    virtual std::optional<KlineData> fetchDailyKline(const std::string &symbol);
+    virtual OpenInterestData fetchOpenInterest(const std::string &symbol);
+    virtual std::vector<OpenInterestHistoryData> fetchOpenInterestHistory(const std::string &symbol,
+                                                                          const std::string &period = "1h",
+                                                                          int limit = 200);
+
+    // Every contract's 24-hour ticker in one request, in reply order.
+    std::vector<Symbol24hrStats> fetchAll24hrStats();
+
+    BinanceAPI(const BinanceAPI &) = delete;
+    BinanceAPI &operator=(const BinanceAPI &) = delete;
+};
+
+// "/fapi/v1/klines?symbol=S&interval=I&limit=N" on baseURL, the query values encoded.
+std::string klinesURL(const std::string &symbol, const std::string &interval, int limit);
+
+// GET a kline URL through the shared session and decode the candles, oldest first.
+// Nothing is logged and other statuses are not checked (an error reply fails in
+// decoding), except 429 and 418, which throw the status error with Retry-After.
+std::vector<KlineData> fetchKlines(const std::string &url);

@@ -1,0 +1,391 @@
+#include "ClientTestEnvironment.h"
+
+#include "client/ApiError.h"
+#include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kTickerBody =
+    R"({"symbol":"BTCUSDT","priceChange":"120.10","priceChangePercent":"0.275","lastPrice":"43750.10","openPrice":"43630.00","quoteVolume":"12873456789.55","count":1})";
+const std::string kFundingBody =
+    R"({"symbol":"BTCUSDT","markPrice":"43751.2","lastFundingRate":"0.00010000","nextFundingTime":1700006400000})";
+const std::string kRatioBody =
+    R"([{"symbol":"BTCUSDT","longShortRatio":"0.9231","longAccount":"0.4800","shortAccount":"0.5200","timestamp":1700000000000}])";
+const std::string kCandle =
+    R"([1700000000000,"1.0","2.0","0.5","1.5","100.0",1700086399999,"150.0",42,"50.0","75.0","0"])";
+
+class BinanceAPITest : public ::testing::Test
+{
+protected:
+    void SetUp() override { testServer().reset(); }
+    void TearDown() override { testServer().reset(); }
+
+    static void reply(const std::string &path, int status, const std::string &body,
+                      std::vector<std::pair<std::string, std::string>> headers = {})
+    {
+        TestServer::Reply r;
+        r.status = status;
+        r.body = body;
+        r.headers = std::move(headers);
+        testServer().setReply(path, r);
+    }
+    static std::string url(const std::string &target) { return testServer().baseURL() + target; }
+
+    // Runs a call expected to throw; gives the error and the console lines.
+    static std::pair<ApiError, Lines> failure(const std::function<void()> &call)
+    {
+        ApiError caught("", 0, "");
+        bool threw = false;
+        const Lines lines = consoleLinesOf([&] {
+            try {
+                call();
+            } catch (const ApiError &error) {
+                caught = error;
+                threw = true;
+            }
+        });
+        EXPECT_TRUE(threw) << "the call did not fail";
+        return {caught, lines};
+    }
+
+    BinanceAPI api;
+};
+
+TEST_F(BinanceAPITest, baseUrlHasNoTrailingSlash)
+{
+    EXPECT_EQ(BinanceAPI::baseURL(), testServer().baseURL());
+}
+
+TEST_F(BinanceAPITest, writesEachOperationsLinesOnSuccess)
+{
+    const std::string longBody = R"([{"symbol":"BTCUSDT","sumOpenInterest":"1.0","sumOpenInterestValue":"2.0","timestamp":1}])" +
+                                 std::string(300, ' ');
+    reply("/fapi/v1/ticker/24hr", 200, kTickerBody);
+    reply("/fapi/v1/premiumIndex", 200, kFundingBody);
+    reply("/futures/data/topLongShortPositionRatio", 200, kRatioBody);
+    reply("/futures/data/topLongShortAccountRatio", 200, kRatioBody);
+    reply("/fapi/v1/fundingRate", 200, R"([{"symbol":"BTCUSDT","fundingRate":"-0.0001","fundingTime":1}])");
+    reply("/fapi/v1/openInterest", 200, R"({"openInterest":"10659.509","symbol":"BTCUSDT","time":1589437530011})");
+    reply("/futures/data/openInterestHist", 200, longBody);
+    reply("/fapi/v1/klines", 200, "[" + kCandle + "]");
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> call;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"fetch24hrStats", [&] { EXPECT_EQ(api.fetch24hrStats("BTCUSDT").lastPrice, "43750.10"); },
+         {"尝试获取24小时统计数据: " + url("/fapi/v1/ticker/24hr?symbol=BTCUSDT"), "24小时统计API响应状态码: 200",
+          "24小时统计API响应内容前100字符: " + kTickerBody.substr(0, 100)}},
+        {"fetchFundingRate", [&] { EXPECT_EQ(api.fetchFundingRate("BTCUSDT").nextFundingTime, 1700006400000); },
+         {"尝试获取资金费率数据: " + url("/fapi/v1/premiumIndex?symbol=BTCUSDT"), "资金费率API响应状态码: 200",
+          "资金费率API响应内容前100字符: " + kFundingBody.substr(0, 100)}},
+        {"fetchTopTraderRatio", [&] { EXPECT_EQ(api.fetchTopTraderRatio("BTCUSDT").longShortRatio, "0.9231"); },
+         {"尝试获取多空比数据: " + url("/futures/data/topLongShortPositionRatio?symbol=BTCUSDT&period=5m&limit=1"),
+          "多空比API响应状态码: 200", "多空比API响应内容: " + kRatioBody}},
+        {"fetchTopTraderAccountRatio", [&] { EXPECT_EQ(api.fetchTopTraderAccountRatio("BTCUSDT").shortAccount, "0.5200"); },
+         {"尝试获取大户账户数多空比数据: " + url("/futures/data/topLongShortAccountRatio?symbol=BTCUSDT&period=5m&limit=1"),
+          "大户账户数多空比API响应状态码: 200", "大户账户数多空比API响应内容: " + kRatioBody}},
+        {"fetchPositionRatioHistory", [&] { EXPECT_EQ(api.fetchPositionRatioHistory("BTCUSDT", "4h", 200).size(), 1u); },
+         {"尝试获取历史持仓量多空比数据: " + url("/futures/data/topLongShortPositionRatio?symbol=BTCUSDT&period=4h&limit=200"),
+          "历史持仓量多空比API响应状态码: 200", "历史持仓量多空比API响应内容前200字符: " + kRatioBody}},
+        {"fetchAccountRatioHistory", [&] { EXPECT_EQ(api.fetchAccountRatioHistory("BTCUSDT").size(), 1u); },
+         {"尝试获取历史大户账户数多空比数据: " + url("/futures/data/topLongShortAccountRatio?symbol=BTCUSDT&period=1h&limit=24"),
+          "历史大户账户数多空比API响应状态码: 200"}},
+        {"fetchFundingRateHistory", [&] { EXPECT_EQ(api.fetchFundingRateHistory("BTCUSDT").at(0).fundingRate, "-0.0001"); },
+         {"尝试获取历史资金费率数据: " + url("/fapi/v1/fundingRate?symbol=BTCUSDT&limit=100"), "历史资金费率API响应状态码: 200"}},
+        {"fetchOpenInterest", [&] { EXPECT_EQ(api.fetchOpenInterest("BTCUSDT").openInterest, "10659.509"); },
+         {"尝试获取持仓量数据: " + url("/fapi/v1/openInterest?symbol=BTCUSDT"), "持仓量API响应状态码: 200",
+          R"(持仓量API响应内容: {"openInterest":"10659.509","symbol":"BTCUSDT","time":1589437530011})"}},
+        {"fetchOpenInterestHistory", [&] { EXPECT_EQ(api.fetchOpenInterestHistory("BTCUSDT", "15m", 200).size(), 1u); },
+         {"尝试获取历史持仓量数据: " + url("/futures/data/openInterestHist?symbol=BTCUSDT&period=15m&limit=200"),
+          "历史持仓量API响应状态码: 200", "历史持仓量API响应内容前200字符: " + longBody.substr(0, 200)}},
+        {"fetchDailyKline", [&] { EXPECT_EQ(api.fetchDailyKline("BTCUSDT")->closePrice, "1.5"); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(consoleLinesOf(c.call), c.expected);
+    }
+}
+
+TEST_F(BinanceAPITest, sendsDefaultArgumentsAndLimitsVerbatim)
+{
+    reply("/futures/data/topLongShortPositionRatio", 200, "[]");
+    reply("/futures/data/openInterestHist", 200, "[]");
+    reply("/fapi/v1/fundingRate", 200, "[]");
+    reply("/fapi/v1/klines", 200, "[]");
+    consoleLinesOf([&] {
+        EXPECT_TRUE(api.fetchPositionRatioHistory("BTCUSDT").empty());
+        EXPECT_TRUE(api.fetchOpenInterestHistory("BTCUSDT").empty());
+        EXPECT_TRUE(api.fetchFundingRateHistory("BTCUSDT", 0).empty());
+        EXPECT_TRUE(api.fetchOpenInterestHistory("btcusdt", "1h", -5).empty());
+        EXPECT_FALSE(api.fetchDailyKline("BTCUSDT").has_value());
+    });
+    EXPECT_EQ(testServer().targets(),
+              (Lines{"/futures/data/topLongShortPositionRatio?symbol=BTCUSDT&period=1h&limit=24",
+                     "/futures/data/openInterestHist?symbol=BTCUSDT&period=1h&limit=200",
+                     "/fapi/v1/fundingRate?symbol=BTCUSDT&limit=0",
+                     "/futures/data/openInterestHist?symbol=btcusdt&period=1h&limit=-5",
+                     "/fapi/v1/klines?symbol=BTCUSDT&interval=1d&limit=2"}));
+}
+
+TEST_F(BinanceAPITest, percentEncodesQueryValuesSoTheyCannotAddParameters)
+{
+    reply("/fapi/v1/ticker/24hr", 200, kTickerBody);
+    const Lines lines = consoleLinesOf([&] { api.fetch24hrStats("BTC&limit=1 #x"); });
+    EXPECT_EQ(testServer().targets(), Lines{"/fapi/v1/ticker/24hr?symbol=BTC%26limit%3D1%20%23x"});
+    EXPECT_EQ(lines.front(), "尝试获取24小时统计数据: " + url("/fapi/v1/ticker/24hr?symbol=BTC%26limit%3D1%20%23x"));
+    EXPECT_EQ(klinesURL("ETH/USDT", "4h", 100), url("/fapi/v1/klines?symbol=ETH%2FUSDT&interval=4h&limit=100"));
+}
+
+TEST_F(BinanceAPITest, statusErrorsCarryTheOperationsLabel)
+{
+    const std::string body = R"({"code":-1121,"msg":"Invalid symbol."})";
+    for (const char *path : {"/fapi/v1/ticker/24hr", "/fapi/v1/premiumIndex", "/futures/data/topLongShortPositionRatio",
+                             "/futures/data/topLongShortAccountRatio", "/fapi/v1/fundingRate", "/fapi/v1/openInterest",
+                             "/futures/data/openInterestHist", "/fapi/v1/klines"})
+        reply(path, 400, body);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> call;
+        std::string message;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"fetch24hrStats", [&] { api.fetch24hrStats("X"); }, "API错误: 400",
+         {"尝试获取24小时统计数据: " + url("/fapi/v1/ticker/24hr?symbol=X"), "24小时统计API响应状态码: 400", "API错误响应: " + body}},
+        {"fetchFundingRate", [&] { api.fetchFundingRate("X"); }, "API错误: 400",
+         {"尝试获取资金费率数据: " + url("/fapi/v1/premiumIndex?symbol=X"), "资金费率API响应状态码: 400", "API错误响应: " + body}},
+        {"fetchTopTraderRatio", [&] { api.fetchTopTraderRatio("X"); }, "多空比API错误: 400",
+         {"尝试获取多空比数据: " + url("/futures/data/topLongShortPositionRatio?symbol=X&period=5m&limit=1"),
+          "多空比API响应状态码: 400", "多空比API错误响应: " + body}},
+        {"fetchTopTraderAccountRatio", [&] { api.fetchTopTraderAccountRatio("X"); }, "大户账户数多空比API错误: 400",
+         {"尝试获取大户账户数多空比数据: " + url("/futures/data/topLongShortAccountRatio?symbol=X&period=5m&limit=1"),
+          "大户账户数多空比API响应状态码: 400", "大户账户数多空比API错误响应: " + body}},
+        {"fetchPositionRatioHistory", [&] { api.fetchPositionRatioHistory("X", "1h", 200); }, "历史持仓量多空比API错误: 400",
+         {"尝试获取历史持仓量多空比数据: " + url("/futures/data/topLongShortPositionRatio?symbol=X&period=1h&limit=200"),
+          "历史持仓量多空比API响应状态码: 400", "历史持仓量多空比API错误响应: " + body}},
+        {"fetchAccountRatioHistory", [&] { api.fetchAccountRatioHistory("X", "1h", 200); }, "历史大户账户数多空比API错误: 400",
+         {"尝试获取历史大户账户数多空比数据: " + url("/futures/data/topLongShortAccountRatio?symbol=X&period=1h&limit=200"),
+          "历史大户账户数多空比API响应状态码: 400", "历史大户账户数多空比API错误响应: " + body}},
+        {"fetchFundingRateHistory", [&] { api.fetchFundingRateHistory("X", 200); }, "历史资金费率API错误: 400",
+         {"尝试获取历史资金费率数据: " + url("/fapi/v1/fundingRate?symbol=X&limit=200"), "历史资金费率API响应状态码: 400",
+          "历史资金费率API错误响应: " + body}},
+        {"fetchOpenInterest", [&] { api.fetchOpenInterest("X"); }, "持仓量API错误: 400",
+         {"尝试获取持仓量数据: " + url("/fapi/v1/openInterest?symbol=X"), "持仓量API响应状态码: 400", "持仓量API错误响应: " + body}},
+        {"fetchOpenInterestHistory", [&] { api.fetchOpenInterestHistory("X", "1h", 200); }, "历史持仓量API错误: 400",
+         {"尝试获取历史持仓量数据: " + url("/futures/data/openInterestHist?symbol=X&period=1h&limit=200"),
+          "历史持仓量API响应状态码: 400", "历史持仓量API错误响应: " + body}},
+        {"fetchDailyKline", [&] { api.fetchDailyKline("X"); }, "日线K线API错误: 400", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [error, lines] = failure(c.call);
+        EXPECT_EQ(error.domain(), "BinanceAPI");
+        EXPECT_EQ(error.code(), 400);
+        EXPECT_EQ(error.message(), c.message);
+        EXPECT_STREQ(error.what(), c.message.c_str());
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
+TEST_F(BinanceAPITest, silentStatusChecksWriteNothing)
+{
+    reply("/fapi/v1/ticker/24hr", 418, R"({"code":-1003})");
+    const auto [error, lines] = failure([&] { api.fetchAll24hrStats(); });
+    EXPECT_EQ(error.code(), 418);
+    EXPECT_EQ(error.message(), "API错误: 418");
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(BinanceAPITest, rateLimitErrorsKeepRetryAfter)
+{
+    reply("/fapi/v1/ticker/24hr", 429, R"({"code":-1003,"msg":"Too many requests"})", {{"Retry-After", "17"}});
+    reply("/fapi/v1/klines", 418, "", {{"Retry-After", "120"}});
+    reply("/fapi/v1/premiumIndex", 429, "{}");
+
+    auto [ticker, tickerLines] = failure([&] { api.fetch24hrStats("BTCUSDT"); });
+    EXPECT_TRUE(ticker.isRateLimited());
+    EXPECT_EQ(ticker.retryAfterSeconds(), 17);
+
+    auto [klines, klineLines] = failure([&] { fetchKlines(klinesURL("BTCUSDT", "4h", 100)); });
+    EXPECT_EQ(klines.code(), 418);
+    EXPECT_EQ(klines.retryAfterSeconds(), 120);
+
+    auto [funding, fundingLines] = failure([&] { api.fetchFundingRate("BTCUSDT"); });
+    EXPECT_EQ(funding.code(), 429);
+    EXPECT_FALSE(funding.retryAfterSeconds().has_value());
+}
+
+TEST_F(BinanceAPITest, latestSampleOfAnEmptyListIsTheNoDataError)
+{
+    reply("/futures/data/topLongShortPositionRatio", 200, "[]");
+    const auto [error, lines] = failure([&] { api.fetchTopTraderRatio("BTCUSDT"); });
+    EXPECT_EQ(error.domain(), "BinanceAPI");
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_EQ(error.message(), "没有可用数据");
+    EXPECT_EQ(lines, (Lines{"尝试获取多空比数据: " + url("/futures/data/topLongShortPositionRatio?symbol=BTCUSDT&period=5m&limit=1"),
+                            "多空比API响应状态码: 200", "多空比API响应内容: []"}));
+
+    // The history on the same path has no such check.
+    consoleLinesOf([&] { EXPECT_TRUE(api.fetchPositionRatioHistory("BTCUSDT", "1h", 200).empty()); });
+}
+
+TEST_F(BinanceAPITest, bodiesThatAreNotUtf8)
+{
+    reply("/fapi/v1/ticker/24hr", 500, "\xff\xfe bad");
+    const auto [error, lines] = failure([&] { api.fetch24hrStats("BTCUSDT"); });
+    EXPECT_EQ(error.code(), 500);
+    EXPECT_EQ(lines.back(), "API错误响应: 无法解析响应");
+
+    reply("/fapi/v1/premiumIndex", 200, "\xff\xfe bad");
+    const auto [decoding, decodingLines] = failure([&] { api.fetchFundingRate("BTCUSDT"); });
+    EXPECT_EQ(decoding.domain(), ApiError::kDecodingDomain);
+    EXPECT_EQ(decodingLines.back(), "资金费率API响应内容前100字符: ");
+}
+
+TEST_F(BinanceAPITest, contentLinesCountUserPerceivedCharacters)
+{
+    const std::string thirty = R"({"symbol":"BTCUSDT","x":"数据"})";
+    reply("/fapi/v1/ticker/24hr", 200, thirty);
+    const auto [shortError, shortLines] = failure([&] { api.fetch24hrStats("BTCUSDT"); });
+    EXPECT_EQ(shortLines.back(), "24小时统计API响应内容前100字符: " + thirty);
+
+    std::string chinese;
+    for (int i = 0; i < 150; ++i)
+        chinese += "数";
+    reply("/fapi/v1/ticker/24hr", 200, chinese);
+    const auto [longError, longLines] = failure([&] { api.fetch24hrStats("BTCUSDT"); });
+    EXPECT_EQ(longLines.back(), "24小时统计API响应内容前100字符: " + chinese.substr(0, 300));
+}
+
+TEST_F(BinanceAPITest, exchangeInfoKeepsTradingPerpetualsAndChecksNoStatus)
+{
+    auto contract = [](const std::string &symbol, const std::string &status, const std::string &type) {
+        return R"({"symbol":")" + symbol + R"(","pair":")" + symbol + R"(","status":")" + status +
+               R"(","baseAsset":"B","quoteAsset":"USDT","contractType":")" + type + R"(","deliveryDate":4133404800000,"filters":[{"filterType":"PRICE_FILTER"}]})";
+    };
+    reply("/fapi/v1/exchangeInfo", 200,
+          R"({"timezone":"UTC","symbols":[)" + contract("BTCUSDT", "TRADING", "PERPETUAL") + "," +
+              contract("BTCUSDT_250328", "TRADING", "CURRENT_QUARTER") + "," + contract("OLDUSDT", "SETTLING", "PERPETUAL") +
+              "," + contract("LOWUSDT", "trading", "PERPETUAL") + "," + contract("ETHUSDT", "TRADING", "PERPETUAL") + "]}");
+    std::vector<FuturesSymbol> symbols;
+    EXPECT_TRUE(consoleLinesOf([&] { symbols = api.fetchAllSymbols(); }).empty());
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_EQ(symbols[0].symbol, "BTCUSDT");
+    EXPECT_EQ(symbols[1].symbol, "ETHUSDT");
+
+    reply("/fapi/v1/exchangeInfo", 429, R"({"code":-1003,"msg":"Too many requests"})");
+    const auto [error, lines] = failure([&] { api.fetchAllSymbols(); });
+    EXPECT_EQ(error.domain(), ApiError::kDecodingDomain);
+}
+
+TEST_F(BinanceAPITest, checkConnectionAnswersOnlyForStatus200AndNeverLogs)
+{
+    struct Case
+    {
+        const char *name;
+        TestServer::Reply reply;
+        bool expected;
+    };
+    TestServer::Reply ok;
+    ok.body = "{}";
+    TestServer::Reply unavailable;
+    unavailable.status = 503;
+    TestServer::Reply dropped;
+    dropped.dropAfterHeaders = true;
+    const Case cases[] = {{"200", ok, true}, {"503", unavailable, false}, {"dropped connection", dropped, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testServer().setReply("/fapi/v1/ping", c.reply);
+        bool answer = !c.expected;
+        EXPECT_TRUE(consoleLinesOf([&] { answer = api.checkConnection(); }).empty());
+        EXPECT_EQ(answer, c.expected);
+    }
+    EXPECT_EQ(testServer().targets().front(), "/fapi/v1/ping");
+}
+
+TEST_F(BinanceAPITest, sequentialRequestsShareOneConnection)
+{
+    reply("/fapi/v1/ticker/24hr", 200, kTickerBody);
+    consoleLinesOf([&] {
+        for (int i = 0; i < 100; ++i)
+            api.fetch24hrStats("BTCUSDT");
+    });
+    EXPECT_EQ(testServer().targets().size(), 100u);
+    EXPECT_EQ(testServer().connectionCount(), 1);
+}
+
+TEST_F(BinanceAPITest, droppedConnectionIsATransportError)
+{
+    TestServer::Reply dropped;
+    dropped.body = kTickerBody;
+    dropped.dropAfterHeaders = true;
+    testServer().setReply("/fapi/v1/ticker/24hr", dropped);
+    const auto [error, lines] = failure([&] { api.fetch24hrStats("BTCUSDT"); });
+    EXPECT_TRUE(error.isTransportError());
+    EXPECT_EQ(error.code(), -1005);
+    EXPECT_EQ(lines.size(), 1u) << "only the try line precedes a transport failure";
+}
+
+TEST(UrlSessionTest, silentServerFailsInsteadOfHanging)
+{
+    const UrlSession::Timeouts saved = UrlSession::timeouts();
+    UrlSession::setTimeouts({std::chrono::seconds(2), std::chrono::seconds(1)});
+    TestServer::Reply silent;
+    silent.delay = std::chrono::seconds(30);
+    testServer().reset();
+    testServer().setReply("/fapi/v1/ping", silent);
+    try {
+        UrlSession::get(testServer().baseURL() + "/fapi/v1/ping");
+        ADD_FAILURE() << "a silent server must make the request fail";
+    } catch (const ApiError &error) {
+        EXPECT_EQ(error.code(), -1001);
+        EXPECT_EQ(error.message(), "The request timed out.");
+    }
+    testServer().reset();
+    UrlSession::setTimeouts(saved);
+}
+
+TEST(UrlSessionTest, refusesUrlsItCannotFormWithoutSending)
+{
+    for (const char *bad : {"", "not a url", "ftp://127.0.0.1/x", "file:///etc/passwd", "http://[::1"}) {
+        SCOPED_TRACE(bad);
+        try {
+            UrlSession::get(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const ApiError &error) {
+            EXPECT_EQ(error.domain(), "NSURLErrorDomain");
+            EXPECT_EQ(error.code(), -1000);
+        }
+    }
+}
+
+TEST(UrlSessionTest, closedPortIsATransportError)
+{
+    int port = 0;
+    {
+        TestServer closed;
+        port = closed.port();
+    }
+    try {
+        UrlSession::get("http://127.0.0.1:" + std::to_string(port) + "/fapi/v1/ping");
+        ADD_FAILURE() << "no server listens there";
+    } catch (const ApiError &error) {
+        EXPECT_TRUE(error.isTransportError());
+        EXPECT_EQ(error.code(), -1004);
+    }
+}
+
+} // namespace
