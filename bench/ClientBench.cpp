@@ -52,7 +52,7 @@ void BM_DecodeExchangeInfo(benchmark::State &state)
     decodeBench(state, exchangeInfoBody(static_cast<int>(state.range(0))),
                 [](const std::string &body) { return decodeRecord<ExchangeInfo>(body); });
 }
-BENCHMARK(BM_DecodeExchangeInfo)->Arg(450);
+BENCHMARK(BM_DecodeExchangeInfo)->Arg(1150);
 
 void BM_DecodeAllTickers(benchmark::State &state)
 {

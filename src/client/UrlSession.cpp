@@ -137,10 +137,13 @@ HttpReply UrlSession::get(const std::string &url)
     if (schemeText != "https" && schemeText != "http")
         throw ApiError::badUrl();
 
-    const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    // One handle per thread, reset for each request: making a fresh one costs more than the
+    // request itself on a kept-alive loopback connection.
+    thread_local const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle)
         throw ApiError::transport(-1, "An unknown error occurred.");
     CURL *h = handle.get();
+    curl_easy_reset(h);
     HttpReply reply;
     curl_easy_setopt(h, CURLOPT_SHARE, shared.share());
     curl_easy_setopt(h, CURLOPT_CURLU, parsed.get());

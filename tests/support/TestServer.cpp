@@ -8,6 +8,12 @@
 #include <set>
 #include <thread>
 
+namespace {
+// The exchange's own content type. The charset parameter also keeps the server from
+// compressing replies, which would cost more than the request itself on loopback.
+const char *const kContentType = "application/json;charset=UTF-8";
+} // namespace
+
 struct TestServer::State
 {
     httplib::Server server;
@@ -39,6 +45,8 @@ TestServer::TestServer() : m_state(std::make_shared<State>())
 {
     State &state = *m_state;
     state.server.set_keep_alive_max_count(1000000);
+    // Headers and body go out in separate writes; without this, delayed ACKs add 40 ms a reply.
+    state.server.set_tcp_nodelay(true);
     state.server.set_keep_alive_timeout(30);
     state.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
 
@@ -75,7 +83,7 @@ TestServer::TestServer() : m_state(std::make_shared<State>())
             response.set_header(name, value);
         if (reply.dropAfterHeaders) {
             const std::string body = reply.body.empty() ? std::string(64, 'x') : reply.body;
-            response.set_content_provider(body.size(), "application/json",
+            response.set_content_provider(body.size(), kContentType,
                                           [body](size_t offset, size_t, httplib::DataSink &sink) {
                                               if (offset == 0)
                                                   sink.write(body.data(), body.size() / 2);
@@ -83,7 +91,7 @@ TestServer::TestServer() : m_state(std::make_shared<State>())
                                           });
             return;
         }
-        response.set_content(reply.body, "application/json");
+        response.set_content(reply.body, kContentType);
     });
 
     state.port = state.server.bind_to_any_port("127.0.0.1");
