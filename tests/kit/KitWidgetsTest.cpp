@@ -1,0 +1,240 @@
+#include "kit/DesignSystem.h"
+#include "kit/InfoBadge.h"
+#include "kit/Motion.h"
+#include "kit/RadarScanningView.h"
+#include "kit/RepeatingAnimation.h"
+#include "kit/StatCardView.h"
+#include "kit/StatisticItem.h"
+#include "kit/TechButton.h"
+#include "kit/TechCard.h"
+#include "kit/TechShadowEffect.h"
+#include "kit/TechStyle.h"
+#include "kit/TextLabel.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace DesignSystem;
+
+class KitWidgetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void easeInOutIsTheStandardCurve();
+    void repeatingAnimationRunsOnlyWhileShown();
+    void techCardAddsNoSizeAndShadowsDownward();
+    void glowSpreadsEvenly();
+    void techButtonIgnoresClicksWhileDisabled();
+    void statCardKeepsItsSizeWhateverItsTexts();
+    void statCardPulse_data();
+    void statCardPulse();
+    void infoBadgeShowsItsDescriptionAsHelp();
+    void statisticItemShowsValueAboveLabel();
+    void radarKeepsItsSizeAndAnimatesWhileShown();
+};
+
+void KitWidgetsTest::easeInOutIsTheStandardCurve()
+{
+    const QEasingCurve curve = Motion::easeInOut();
+    QCOMPARE(curve.valueForProgress(0.0), 0.0);
+    QCOMPARE(curve.valueForProgress(1.0), 1.0);
+    QVERIFY(qAbs(curve.valueForProgress(0.5) - 0.5) < 1e-3);
+    // cubic-bezier(0.42, 0, 0.58, 1) at a quarter of the time.
+    QVERIFY(qAbs(curve.valueForProgress(0.25) - 0.1291) < 5e-3);
+    QVERIFY(qAbs(curve.valueForProgress(0.25) + curve.valueForProgress(0.75) - 1.0) < 1e-3);
+}
+
+void KitWidgetsTest::repeatingAnimationRunsOnlyWhileShown()
+{
+    QWidget widget;
+    RepeatingAnimation animation(&widget, 0.0, 10.0, 200, Motion::easeInOut(), true);
+    animation.start();
+    QVERIFY(animation.isStarted());
+    QVERIFY(!animation.isRunning());
+
+    widget.show();
+    QVERIFY(animation.isRunning());
+    QSignalSpy values(&animation, &RepeatingAnimation::valueChanged);
+    QVERIFY(values.wait());
+    QVERIFY(animation.value() >= 0.0 && animation.value() <= 10.0);
+
+    widget.hide();
+    QVERIFY(!animation.isRunning());
+    widget.show();
+    QVERIFY(animation.isRunning());
+
+    animation.stop();
+    QVERIFY(!animation.isRunning());
+    QCOMPARE(animation.value(), 0.0);
+}
+
+void KitWidgetsTest::techCardAddsNoSizeAndShadowsDownward()
+{
+    TechCard card;
+    auto *layout = new QVBoxLayout(&card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    content->setFixedSize(150, 70);
+    layout->addWidget(content);
+    card.adjustSize();
+    QCOMPARE(card.size(), QSize(150, 70));
+
+    auto *effect = qobject_cast<TechShadowEffect *>(card.graphicsEffect());
+    QVERIFY(effect);
+    QCOMPARE(effect->offset(), QPointF(0, 4));
+    QCOMPARE(effect->shadowRadius(), 8.0);
+    QCOMPARE(effect->color(), Colors::withOpacity(Qt::black, 0.3));
+    QCOMPARE(effect->outlineColor(), std::optional<QColor>(Colors::withOpacity(Colors::primary(), 0.2)));
+    // The outline lies on the card's edge, so the drawn area reaches past it on every side,
+    // while the shadow reaches further down than up.
+    const QRectF bounds = effect->boundingRectFor(QRectF(0, 0, 150, 70));
+    QVERIFY(bounds.left() < 0 && bounds.top() < 0);
+    QVERIFY(bounds.bottom() - 70 > -bounds.top());
+    QCOMPARE(bounds.right() - 150, -bounds.left());
+}
+
+void KitWidgetsTest::glowSpreadsEvenly()
+{
+    QWidget logo;
+    TechShadowEffect *effect = TechStyle::glowEffect(&logo);
+    QCOMPARE(logo.graphicsEffect(), effect);
+    QCOMPARE(effect->offset(), QPointF(0, 0));
+    QCOMPARE(effect->shadowRadius(), 10.0);
+    QCOMPARE(effect->color(), Colors::withOpacity(Colors::primary(), 0.3));
+    QVERIFY(!effect->outlineColor().has_value());
+    const QRectF bounds = effect->boundingRectFor(QRectF(0, 0, 60, 60));
+    QCOMPARE(-bounds.top(), bounds.bottom() - 60);
+    QCOMPARE(-bounds.left(), bounds.right() - 60);
+}
+
+void KitWidgetsTest::techButtonIgnoresClicksWhileDisabled()
+{
+    TechButton button(QStringLiteral("扫描"), Typography::subheadline());
+    button.setSymbol("arrow.clockwise", 16, QFont::Medium);
+    button.setPadding(QMarginsF(24, 16, 24, 16));
+    button.show();
+    const QFontMetricsF metrics(Typography::subheadline());
+    QCOMPARE(button.sizeHint().height(), qRound(std::max(metrics.height(), 19.0) + 32));
+    QVERIFY(qobject_cast<TechShadowEffect *>(button.graphicsEffect()));
+
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 0);
+    button.setEnabled(true);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void KitWidgetsTest::statCardKeepsItsSizeWhateverItsTexts()
+{
+    QWidget host;
+    auto *layout = new QHBoxLayout(&host);
+    const QString longText(80, QChar(u'长'));
+    auto *card = new StatCardView(longText, longText, longText, "radar", Colors::success());
+    layout->addWidget(card);
+    host.resize(900, 600);
+    host.show();
+    QCOMPARE(card->size(), QSize(200, 120));
+    card->setValue(QStringLiteral("1"));
+    QCOMPARE(card->size(), QSize(200, 120));
+}
+
+void KitWidgetsTest::statCardPulse_data()
+{
+    QTest::addColumn<bool>("animatedOnAppear");
+    QTest::addColumn<bool>("animatedLater");
+    QTest::addColumn<bool>("pulsesAfter");
+    QTest::addColumn<double>("scaleAfter"); // negative: moving between 1.0 and 1.1
+    QTest::newRow("never animated") << false << false << false << 1.0;
+    QTest::newRow("animated only after appearing") << false << true << false << 1.0;
+    QTest::newRow("animated on appearing, kept") << true << true << true << -1.0;
+    QTest::newRow("animated on appearing, then cleared") << true << false << false << 1.0;
+}
+
+void KitWidgetsTest::statCardPulse()
+{
+    QFETCH(bool, animatedOnAppear);
+    QFETCH(bool, animatedLater);
+    QFETCH(bool, pulsesAfter);
+    QFETCH(double, scaleAfter);
+
+    StatCardView card(QStringLiteral("扫描进度"), QStringLiteral("3/10"), QStringLiteral("正在扫描市场..."), "radar",
+                      Colors::warning(), animatedOnAppear);
+    QCOMPARE(card.iconScale(), 1.0);
+    card.show();
+    QCOMPARE(card.animationTrigger(), animatedOnAppear);
+    if (animatedOnAppear)
+        QTRY_VERIFY(card.iconScale() > 1.0);
+
+    card.setAnimated(animatedLater);
+    QCOMPARE(card.animationTrigger(), animatedOnAppear);
+    QCOMPARE(card.isPulsing(), pulsesAfter);
+    if (scaleAfter > 0) {
+        QCOMPARE(card.iconScale(), scaleAfter);
+    } else {
+        QTRY_VERIFY(card.iconScale() > 1.05);
+        QTRY_VERIFY(card.iconScale() < 1.02);
+        // Off screen it stops moving.
+        card.hide();
+        QVERIFY(!card.isPulsing());
+        card.show();
+        QVERIFY(card.isPulsing());
+    }
+}
+
+void KitWidgetsTest::infoBadgeShowsItsDescriptionAsHelp()
+{
+    InfoBadge badge(QStringLiteral("IC"), QStringLiteral("信息系数"));
+    QCOMPARE(badge.toolTip(), QStringLiteral("信息系数"));
+    QCOMPARE(badge.font().pixelSize(), 11);
+    const QFontMetricsF metrics(Typography::caption2());
+    QCOMPARE(badge.sizeHint(), QSizeF(metrics.horizontalAdvance(QStringLiteral("IC")) + 16, metrics.height() + 8)
+                                   .toSize());
+}
+
+void KitWidgetsTest::statisticItemShowsValueAboveLabel()
+{
+    StatisticItem item(QStringLiteral("样本数"), QStringLiteral("120"));
+    item.show();
+    auto *value = item.findChild<TextLabel *>(QStringLiteral("statisticValue"));
+    auto *label = item.findChild<TextLabel *>(QStringLiteral("statisticLabel"));
+    QVERIFY(value && label);
+    QCOMPARE(value->text(), QStringLiteral("120"));
+    QCOMPARE(label->text(), QStringLiteral("样本数"));
+    QVERIFY(value->geometry().bottom() < label->geometry().top());
+    QCOMPARE(label->geometry().top() - value->geometry().bottom() - 1, 2);
+    QCOMPARE(value->color(), Colors::textPrimary());
+    QCOMPARE(label->color(), Colors::textSecondary());
+    QCOMPARE(value->font().pixelSize(), 12);
+    QCOMPARE(label->font().pixelSize(), 11);
+}
+
+void KitWidgetsTest::radarKeepsItsSizeAndAnimatesWhileShown()
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *radar = new RadarScanningView;
+    layout->addWidget(radar);
+    host.resize(1000, 900);
+    QCOMPARE(radar->rotationAngle(), 0.0);
+    QCOMPARE(radar->pulseScale(), 1.0);
+    QVERIFY(!radar->isAnimating());
+
+    host.show();
+    QCOMPARE(radar->size(), QSize(400, 400));
+    QVERIFY(radar->isAnimating());
+    QTRY_VERIFY(radar->rotationAngle() > 0.0);
+    QTRY_VERIFY(radar->pulseScale() > 1.0);
+    QVERIFY(radar->pulseScale() <= 1.1);
+
+    host.hide();
+    QVERIFY(!radar->isAnimating());
+}
+
+QTEST_MAIN(KitWidgetsTest)
+#include "KitWidgetsTest.moc"
