@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -15,6 +16,10 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -98,6 +103,33 @@ std::string brokenBody(const std::string &normal, LocalExchange::Fault::Body kin
         break;
     }
     return normal;
+}
+
+// Ends this process's server-side connections on `port`. Idle kept-alive connections would
+// otherwise hold the server's shutdown for the whole keep-alive timeout. shutdown() leaves
+// the descriptors open, so the server's own threads still close each one exactly once.
+void shutDownConnectionsOn(int port)
+{
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    while (const dirent *entry = readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || fd == dirfd(fds))
+            continue;
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr *>(&local), &localSize) != 0 ||
+            local.ss_family != AF_INET ||
+            getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0)
+            continue;
+        if (ntohs(reinterpret_cast<const sockaddr_in &>(local).sin_port) == port)
+            ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+    }
+    closedir(fds);
 }
 
 } // namespace
@@ -277,6 +309,7 @@ LocalExchange::~LocalExchange()
     }
     m_state->wake.notify_all();
     m_state->server.stop();
+    shutDownConnectionsOn(m_state->port);
     if (m_state->thread.joinable())
         m_state->thread.join();
 }

@@ -718,15 +718,19 @@ SyntheticMarket::SyntheticMarket(Options options) : m_impl(std::make_unique<Impl
         p.changeDaily = last / dailyOpen - 1;
         return p;
     };
+    // Planted four-hour series are searched over a few noise variants, so every seed finds one.
+    constexpr uint64_t kVariants = 64;
     // A four-hour series that passes the buying-opportunity test, around `price` at its end.
     const auto withPassingPattern = [&](ContractPlan p) {
-        const uint64_t key = hashOf(seed, symbolKey(p.contract.symbol));
         const double p0 = p.lastPrice / 1.34;
-        for (const double dip : {0.03, 0.04, 0.05, 0.025, 0.06, 0.02, 0.08}) {
-            std::vector<double> closes = dipCloses(p0, 0.004, dip, key, p.contract.pricePrecision);
-            if (passes(synthetic_indicators::buyingIndicators(closes))) {
-                p.fourHourCloses = std::move(closes);
-                break;
+        for (uint64_t variant = 0; variant < kVariants && p.fourHourCloses.empty(); ++variant) {
+            const uint64_t key = hashOf(seed, symbolKey(p.contract.symbol), variant);
+            for (const double dip : {0.03, 0.04, 0.05, 0.025, 0.06, 0.02, 0.08}) {
+                std::vector<double> closes = dipCloses(p0, 0.004, dip, key, p.contract.pricePrecision);
+                if (passes(synthetic_indicators::buyingIndicators(closes))) {
+                    p.fourHourCloses = std::move(closes);
+                    break;
+                }
             }
         }
         if (p.fourHourCloses.empty())
@@ -824,25 +828,37 @@ SyntheticMarket::SyntheticMarket(Options options) : m_impl(std::make_unique<Impl
     }
     {
         // The smallest last close whose StochRSI reaches 5: a near miss of the threshold.
-        ContractPlan p = withPassingPattern(perpetual(P::kBuyingStochRsiNearMiss, 3.3, 6e7));
-        std::vector<double> closes = p.fourHourCloses;
-        const double scale = static_cast<double>(pow10(p.contract.pricePrecision));
-        int64_t lo = std::llround(closes.back() * scale);
-        int64_t hi = std::llround(closes[96] * scale * 1.2);
-        const auto stochAt = [&](int64_t ticks) {
-            closes.back() = static_cast<double>(ticks) / scale;
-            return synthetic_indicators::buyingIndicators(closes);
-        };
-        while (hi - lo > 1) {
-            const int64_t mid = lo + (hi - lo) / 2;
-            (stochAt(mid).stochRSI >= 5 ? hi : lo) = mid;
+        ContractPlan base = perpetual(P::kBuyingStochRsiNearMiss, 3.3, 6e7);
+        const double scale = static_cast<double>(pow10(base.contract.pricePrecision));
+        std::optional<ContractPlan> found;
+        for (uint64_t variant = 0; variant < kVariants && !found; ++variant) {
+            ContractPlan p = base;
+            p.contract.symbol = base.contract.symbol + std::to_string(variant); // another noise key
+            p = withPassingPattern(p);
+            p.contract.symbol = base.contract.symbol;
+            std::vector<double> closes = p.fourHourCloses;
+            int64_t lo = std::llround(closes.back() * scale);
+            int64_t hi = std::llround(closes[96] * scale * 1.2);
+            const auto at = [&](int64_t ticks) {
+                closes.back() = static_cast<double>(ticks) / scale;
+                return synthetic_indicators::buyingIndicators(closes);
+            };
+            if (at(hi).stochRSI < 5)
+                continue;
+            while (hi - lo > 1) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                (at(mid).stochRSI >= 5 ? hi : lo) = mid;
+            }
+            const auto reached = at(hi);
+            if (reached.stochRSI >= 5 && reached.stochRSI < 6 && reached.macd > 0) {
+                p.fourHourCloses = closes;
+                p.lastPrice = closes.back();
+                found = p;
+            }
         }
-        const auto reached = stochAt(hi);
-        if (!(reached.stochRSI >= 5 && reached.stochRSI < 6 && reached.macd > 0))
+        if (!found)
             throw std::logic_error("no StochRSI near miss");
-        p.fourHourCloses = closes;
-        p.lastPrice = closes.back();
-        add(p);
+        add(*found);
     }
     {
         ContractPlan p = perpetual(P::kVolumeNegativeFunding, 78.9, 1.5e9);
@@ -857,26 +873,31 @@ SyntheticMarket::SyntheticMarket(Options options) : m_impl(std::make_unique<Impl
     }
     // MACD a hair above and below zero: the dip size where MACD crosses a small margin.
     const auto withMacdMargin = [&](ContractPlan p, bool above) {
-        const uint64_t key = hashOf(seed, symbolKey(p.contract.symbol));
         const double p0 = p.lastPrice / 1.34;
         const double margin = 2e-4 * p0;
-        const auto macdAt = [&](double dip) {
-            return synthetic_indicators::buyingIndicators(dipCloses(p0, 0.004, dip, key, p.contract.pricePrecision));
-        };
-        double lo = 0.0;
-        double hi = 0.9;
-        const double target = above ? margin : -margin;
-        for (int i = 0; i < 80; ++i) {
-            const double mid = (lo + hi) / 2;
-            (macdAt(mid).macd > target ? lo : hi) = mid;
+        for (uint64_t variant = 0; variant < kVariants; ++variant) {
+            const uint64_t key = hashOf(seed, symbolKey(p.contract.symbol), variant);
+            const auto at = [&](double dip) {
+                return synthetic_indicators::buyingIndicators(dipCloses(p0, 0.004, dip, key, p.contract.pricePrecision));
+            };
+            double lo = 0.0;
+            double hi = 0.9;
+            const double target = above ? margin : -margin;
+            if (!(at(lo).macd > target) || at(hi).macd > target)
+                continue;
+            for (int i = 0; i < 80; ++i) {
+                const double mid = (lo + hi) / 2;
+                (at(mid).macd > target ? lo : hi) = mid;
+            }
+            const double dip = above ? lo : hi;
+            const auto v = at(dip);
+            if (v.stochRSI < 5 && (above ? v.macd > 0 : v.macd < 0)) {
+                p.fourHourCloses = dipCloses(p0, 0.004, dip, key, p.contract.pricePrecision);
+                p.lastPrice = p.fourHourCloses.back();
+                return p;
+            }
         }
-        const double dip = above ? lo : hi;
-        const auto v = macdAt(dip);
-        if (!(v.stochRSI < 5 && (above ? v.macd > 0 : v.macd < 0)))
-            throw std::logic_error("no MACD margin series for " + p.contract.symbol);
-        p.fourHourCloses = dipCloses(p0, 0.004, dip, key, p.contract.pricePrecision);
-        p.lastPrice = p.fourHourCloses.back();
-        return p;
+        throw std::logic_error("no MACD margin series for " + p.contract.symbol);
     };
     add(withMacdMargin(perpetual(P::kBuyingMacdNearMiss, 5.5, 5e7), false));
     add(withGain(perpetual(P::kGainerSixth, 0, 3.5e7), 6.3, 6.0, 7.2));
@@ -889,13 +910,15 @@ SyntheticMarket::SyntheticMarket(Options options) : m_impl(std::make_unique<Impl
     add(withGain(perpetual(P::kGainerSeventh, 0, 2.5e7), 10.5, 10.0, 11.8));
     {
         ContractPlan p = perpetual(P::kBuyingDowntrend, 7.7, 5.5e7);
-        const uint64_t key = hashOf(seed, symbolKey(p.contract.symbol));
-        for (const double dip : {0.03, 0.05, 0.08, 0.02}) {
-            std::vector<double> closes = dipCloses(p.lastPrice / 0.62, -0.004, dip, key, p.contract.pricePrecision);
-            const auto v = synthetic_indicators::buyingIndicators(closes);
-            if (v.stochRSI < 5 && v.macd < 0) {
-                p.fourHourCloses = std::move(closes);
-                break;
+        for (uint64_t variant = 0; variant < kVariants && p.fourHourCloses.empty(); ++variant) {
+            const uint64_t key = hashOf(seed, symbolKey(p.contract.symbol), variant);
+            for (const double dip : {0.03, 0.05, 0.08, 0.12, 0.02}) {
+                std::vector<double> closes = dipCloses(p.lastPrice / 0.62, -0.004, dip, key, p.contract.pricePrecision);
+                const auto v = synthetic_indicators::buyingIndicators(closes);
+                if (v.stochRSI < 5 && v.macd < 0) {
+                    p.fourHourCloses = std::move(closes);
+                    break;
+                }
             }
         }
         if (p.fourHourCloses.empty())
