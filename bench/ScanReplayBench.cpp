@@ -1,0 +1,85 @@
+// A scan's request sequence against the local exchange with 20 ms of injected latency per
+// reply: per contract the 24-hour ticker, the position ratio, the premium index and the
+// account ratio, one after another through BinanceAPI, as the holdings scan sends them.
+// Reports the measured time over requests x latency; 1.00 means the client and the
+// exchange add nothing to the network's own delay (goal: at most 1.05).
+#include "client/BinanceAPI.h"
+#include "support/LocalExchange.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLatencyMs = 20;
+LocalExchange *g_exchange = nullptr;
+
+// The client's console lines would measure the terminal, not the requests.
+class SilencedStdout
+{
+public:
+    SilencedStdout() : m_saved(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        if (!std::freopen("/dev/null", "w", stdout))
+            std::perror("freopen");
+    }
+    ~SilencedStdout()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
+
+void BM_ScanReplay(benchmark::State &state)
+{
+    const int contracts = static_cast<int>(state.range(0));
+    const auto perpetuals = g_exchange->market().tradingPerpetuals();
+    BinanceAPI api;
+    const SilencedStdout silenced;
+    api.checkConnection(); // the connection every later request reuses
+    g_exchange->clearRequests();
+    int64_t requests = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < contracts; ++i) {
+            const std::string &symbol = perpetuals[static_cast<size_t>(i) % perpetuals.size()]->symbol;
+            benchmark::DoNotOptimize(api.fetch24hrStats(symbol));
+            benchmark::DoNotOptimize(api.fetchTopTraderRatio(symbol));
+            benchmark::DoNotOptimize(api.fetchFundingRate(symbol));
+            benchmark::DoNotOptimize(api.fetchTopTraderAccountRatio(symbol));
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        requests += 4 * contracts;
+    }
+    state.counters["requests"] = static_cast<double>(requests);
+    state.counters["ratio"] = seconds / (static_cast<double>(requests) * kLatencyMs / 1000.0);
+    state.counters["connections"] = g_exchange->connectionCount();
+}
+BENCHMARK(BM_ScanReplay)->Arg(25)->Arg(60)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    LocalExchange::Options options;
+    options.latencyMs = kLatencyMs;
+    LocalExchange exchange(options);
+    g_exchange = &exchange;
+    // Must happen before the client first reads its base URL.
+    setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_exchange = nullptr;
+    return 0;
+}
