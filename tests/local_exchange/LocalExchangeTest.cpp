@@ -4,11 +4,14 @@
 #include "client/BinanceAPI.h"
 #include "client/UrlSession.h"
 #include "client/WireRecords.h"
+#include "core/Decimal.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -170,4 +173,47 @@ TEST(LocalExchange, reportsTheRequestWeightOfEachPath)
         used += c.weight;
         EXPECT_EQ(reply->get_header_value("X-MBX-USED-WEIGHT-1M"), std::to_string(used)) << c.target;
     }
+}
+
+TEST(LocalExchange, scansThroughTheClientFindWhatTheExpectationsSay)
+{
+    LocalExchange &exchange = sharedExchange();
+    BinanceAPI api;
+    std::vector<std::string> holdings, funding;
+    for (const FuturesSymbol &contract : api.fetchAllSymbols()) {
+        const Symbol24hrStats stats = api.fetch24hrStats(contract.symbol);
+        const double turnover = vantorel::parseDecimal(stats.quoteVolume).value();
+        if (contract.symbol.find("USDC") == std::string::npos && turnover >= 10'000'000 &&
+            vantorel::parseDecimal(api.fetchTopTraderRatio(contract.symbol).longShortRatio).value() < 1.0)
+            holdings.push_back(contract.symbol);
+        if (turnover >= 50'000'000 && vantorel::parseDecimal(api.fetchFundingRate(contract.symbol).lastFundingRate).value() * 100 < -0.1)
+            funding.push_back(contract.symbol);
+    }
+    EXPECT_EQ(holdings, exchange.expectedHoldingsSymbols());
+    std::vector<std::string> expectedFunding = exchange.expectedFundingRateSymbols();
+    std::sort(expectedFunding.begin(), expectedFunding.end());
+    std::sort(funding.begin(), funding.end());
+    EXPECT_EQ(funding, expectedFunding);
+}
+
+TEST(LocalExchange, answersManyConcurrentClientsAtOnce)
+{
+    LocalExchange &exchange = sharedExchange();
+    exchange.clearRequests();
+    const auto perpetuals = exchange.market().tradingPerpetuals();
+    std::vector<std::thread> clients;
+    std::atomic<int> answered{0};
+    for (size_t i = 0; i < 64; ++i) {
+        clients.emplace_back([&, i] {
+            BinanceAPI api;
+            const std::string &symbol = perpetuals[i]->symbol;
+            if (api.fetchFundingRate(symbol).symbol == symbol && api.fetchDailyKline(symbol))
+                ++answered;
+        });
+    }
+    for (std::thread &t : clients)
+        t.join();
+    EXPECT_EQ(answered.load(), 64);
+    EXPECT_EQ(exchange.requestCount("/fapi/v1/premiumIndex"), 64);
+    EXPECT_GT(exchange.connectionCount(), 1);
 }

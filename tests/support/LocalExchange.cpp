@@ -165,6 +165,22 @@ struct LocalExchange::State
     int64_t clockOffsetMs = 0;
     const std::chrono::steady_clock::time_point start;
 
+    // The market never changes, so each expected result is worked out once, on first use.
+    template <typename T>
+    struct Lazy
+    {
+        std::once_flag once;
+        T value;
+    };
+    Lazy<std::vector<std::string>> holdings, fundingRates, buyingOpportunities;
+    Lazy<ExpectedOverview> overview;
+    template <typename T, typename Make>
+    const T &lazily(Lazy<T> &lazy, Make make)
+    {
+        std::call_once(lazy.once, [&] { lazy.value = make(); });
+        return lazy.value;
+    }
+
     int64_t elapsedMs(std::chrono::steady_clock::time_point t) const
     {
         return std::chrono::duration_cast<std::chrono::milliseconds>(t - start).count();
@@ -442,31 +458,35 @@ SyntheticMarketExpectations LocalExchange::expectations() const
     return SyntheticMarketExpectations(m_state->market);
 }
 
-std::vector<std::string> LocalExchange::expectedHoldingsSymbols() const
+namespace {
+
+template <typename Row>
+std::vector<std::string> symbolsOf(const std::vector<Row> &rows)
 {
     std::vector<std::string> symbols;
-    for (const auto &row : expectations().holdings())
+    for (const Row &row : rows)
         symbols.push_back(row.symbol);
     return symbols;
+}
+
+} // namespace
+
+std::vector<std::string> LocalExchange::expectedHoldingsSymbols() const
+{
+    return m_state->lazily(m_state->holdings, [&] { return symbolsOf(expectations().holdings()); });
 }
 
 std::vector<std::string> LocalExchange::expectedFundingRateSymbols() const
 {
-    std::vector<std::string> symbols;
-    for (const auto &row : expectations().fundingRates())
-        symbols.push_back(row.symbol);
-    return symbols;
+    return m_state->lazily(m_state->fundingRates, [&] { return symbolsOf(expectations().fundingRates()); });
 }
 
 std::vector<std::string> LocalExchange::expectedBuyingOpportunitySymbols() const
 {
-    std::vector<std::string> symbols;
-    for (const auto &row : expectations().buyingOpportunities())
-        symbols.push_back(row.symbol);
-    return symbols;
+    return m_state->lazily(m_state->buyingOpportunities, [&] { return symbolsOf(expectations().buyingOpportunities()); });
 }
 
 LocalExchange::ExpectedOverview LocalExchange::expectedMarketOverview() const
 {
-    return expectations().marketOverview();
+    return m_state->lazily(m_state->overview, [&] { return expectations().marketOverview(); });
 }

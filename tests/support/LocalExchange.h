@@ -49,7 +49,7 @@ public:
         bool drop = false;   // send the headers and half the body, then close the connection
         bool silent = false; // never answer (until the fault is cleared or the exchange stops)
         std::string symbol;  // empty = any request of the path, else only those with symbol=...
-        int times = -1;      // -1 = until cleared, else the next N matching requests
+        int times = -1;      // -1 = until cleared, else the next N matching requests (0 removes the fault)
     };
 
     struct RecordedRequest
@@ -92,7 +92,8 @@ public:
 
     const SyntheticMarket &market() const;
 
-    // Expected results, from the market data by a direct path (see SyntheticMarketExpectations).
+    // Expected results, from the market data by a direct path (see SyntheticMarketExpectations),
+    // without faults; worked out once. expectations() gives the full rows.
     std::vector<std::string> expectedHoldingsSymbols() const;          // in exchange order
     std::vector<std::string> expectedFundingRateSymbols() const;       // most negative first
     std::vector<std::string> expectedBuyingOpportunitySymbols() const; // scan order (ascending StochRSI)
