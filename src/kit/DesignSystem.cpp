@@ -154,4 +154,32 @@ const ShadowConfig &glow()
 
 } // namespace Shadows
 
+QPalette palette()
+{
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, Colors::background());
+        palette.setColor(group, QPalette::Base, Colors::surface());
+        palette.setColor(group, QPalette::AlternateBase, Colors::surfaceElevated());
+        palette.setColor(group, QPalette::Button, Colors::surfaceElevated());
+        palette.setColor(group, QPalette::Light, Colors::surfaceHighest());
+        palette.setColor(group, QPalette::Midlight, Colors::surfaceHighest());
+        palette.setColor(group, QPalette::Mid, Colors::surfaceElevated());
+        palette.setColor(group, QPalette::Dark, Colors::surface());
+        palette.setColor(group, QPalette::Shadow, Qt::black);
+        palette.setColor(group, QPalette::Highlight, Colors::primary());
+        palette.setColor(group, QPalette::HighlightedText, Colors::background());
+        palette.setColor(group, QPalette::ToolTipBase, Colors::surfaceElevated());
+        palette.setColor(group, QPalette::ToolTipText, Colors::textPrimary());
+        palette.setColor(group, QPalette::PlaceholderText, Colors::textTertiary());
+        palette.setColor(group, QPalette::Link, Colors::primary());
+        const QColor text = group == QPalette::Disabled ? Colors::textTertiary() : Colors::textPrimary();
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::BrightText, Colors::textPrimary());
+    }
+    return palette;
+}
+
 } // namespace DesignSystem

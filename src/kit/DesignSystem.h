@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLinearGradient>
+#include <QPalette>
 #include <QRadialGradient>
 #include <QRectF>
 
@@ -110,5 +111,9 @@ const ShadowConfig &medium();
 const ShadowConfig &strong();
 const ShadowConfig &glow();
 } // namespace Shadows
+
+// The dark palette for the platform's own controls (scroll bars, sliders, text fields), so
+// that they sit in the theme without a colour of their own.
+QPalette palette();
 
 } // namespace DesignSystem

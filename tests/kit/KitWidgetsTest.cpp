@@ -9,7 +9,9 @@
 #include "kit/TechCard.h"
 #include "kit/TechShadowEffect.h"
 #include "kit/TechStyle.h"
+#include "kit/SymbolButton.h"
 #include "kit/TextLabel.h"
+#include "kit/ToggleSwitch.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -35,6 +37,9 @@ private slots:
     void infoBadgeShowsItsDescriptionAsHelp();
     void statisticItemShowsValueAboveLabel();
     void radarKeepsItsSizeAndAnimatesWhileShown();
+    void toggleSwitchFlipsAndSlides();
+    void symbolButtonIgnoresClicksWhileDisabled();
+    void paletteDarkensTheControls();
 };
 
 void KitWidgetsTest::easeInOutIsTheStandardCurve()
@@ -234,6 +239,47 @@ void KitWidgetsTest::radarKeepsItsSizeAndAnimatesWhileShown()
 
     host.hide();
     QVERIFY(!radar->isAnimating());
+}
+
+void KitWidgetsTest::toggleSwitchFlipsAndSlides()
+{
+    ToggleSwitch toggle(Colors::warning());
+    toggle.setChecked(true);
+    // Set before it is shown, it stands at once where it belongs.
+    QCOMPARE(toggle.knobPosition(), 1.0);
+    toggle.show();
+    QSignalSpy flips(&toggle, &QAbstractButton::toggled);
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    QVERIFY(!toggle.isChecked());
+    QCOMPARE(flips.count(), 1);
+    QTRY_COMPARE(toggle.knobPosition(), 0.0);
+    QTest::keyClick(&toggle, Qt::Key_Space);
+    QVERIFY(toggle.isChecked());
+    QTRY_COMPARE(toggle.knobPosition(), 1.0);
+    QCOMPARE(toggle.tint(), Colors::warning());
+}
+
+void KitWidgetsTest::symbolButtonIgnoresClicksWhileDisabled()
+{
+    SymbolButton button("arrow.clockwise", 12, QFont::Medium, Colors::textSecondary());
+    button.show();
+    QCOMPARE(button.sizeHint(), QSize(SymbolName::boxSize(12), SymbolName::boxSize(12)));
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 0);
+    button.setEnabled(true);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void KitWidgetsTest::paletteDarkensTheControls()
+{
+    const QPalette palette = DesignSystem::palette();
+    QCOMPARE(palette.color(QPalette::Active, QPalette::Window), Colors::background());
+    QCOMPARE(palette.color(QPalette::Active, QPalette::WindowText), Colors::textPrimary());
+    QCOMPARE(palette.color(QPalette::Active, QPalette::Highlight), Colors::primary());
+    QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text), Colors::textTertiary());
 }
 
 QTEST_MAIN(KitWidgetsTest)
