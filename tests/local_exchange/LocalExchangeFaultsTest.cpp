@@ -193,7 +193,7 @@ TEST(LocalExchangeRateLimits, eachFuturesDataPathHasItsOwnFiveMinuteCount)
     EXPECT_EQ(UrlSession::get(ratio).status, 200);
 }
 
-TEST(LocalExchangeFaultSpec, readsTheCommandLineForm)
+TEST(LocalExchangeFaultText, readsTheCommandLineForm)
 {
     const auto full = LocalExchange::parseFault("status=429,retry-after=5,body=malformed,delay=200,drop,silent,symbol=BTCUSDT,times=2");
     ASSERT_TRUE(full);
@@ -208,8 +208,8 @@ TEST(LocalExchangeFaultSpec, readsTheCommandLineForm)
     const std::pair<const char *, Body> bodies[] = {{"body=error", Body::ExchangeError}, {"body=truncated", Body::Truncated},
                                                    {"body=empty", Body::Empty},         {"body=non-utf8", Body::NonUtf8},
                                                    {"body=empty-array", Body::EmptyArray}};
-    for (const auto &[spec, body] : bodies)
-        EXPECT_EQ(LocalExchange::parseFault(spec)->body, body) << spec;
+    for (const auto &[text, body] : bodies)
+        EXPECT_EQ(LocalExchange::parseFault(text)->body, body) << text;
     for (const char *bad : {"status=abc", "status=99", "body=weird", "delay=-1", "colour=red", "drop=1", "times=1x"})
         EXPECT_FALSE(LocalExchange::parseFault(bad)) << bad;
     EXPECT_TRUE(LocalExchange::parseFault(""));

@@ -365,17 +365,17 @@ void LocalExchange::clearFaults()
     m_state->wake.notify_all();
 }
 
-std::optional<LocalExchange::Fault> LocalExchange::parseFault(const std::string &spec)
+std::optional<LocalExchange::Fault> LocalExchange::parseFault(const std::string &text)
 {
     Fault fault;
-    const auto toInt = [](const std::string &text, int &out) {
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    const auto toInt = [](const std::string &digits, int &out) {
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
     };
     size_t start = 0;
-    while (start <= spec.size()) {
-        const size_t comma = std::min(spec.find(',', start), spec.size());
-        const std::string item = spec.substr(start, comma - start);
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
         start = comma + 1;
         if (item.empty())
             continue;

@@ -76,8 +76,8 @@ public:
     void setFault(const std::string &path, Fault fault);
     void clearFaults();
     // Reads "status=429,retry-after=5,body=malformed,delay=200,drop,silent,symbol=BTCUSDT,times=2"
-    // (any subset, in any order); the program's --fault PATH=SPEC uses it.
-    static std::optional<Fault> parseFault(const std::string &spec);
+    // (any subset, in any order); the program's --fault PATH=FAULT uses it.
+    static std::optional<Fault> parseFault(const std::string &text);
 
     std::vector<RecordedRequest> requests() const;
     // Requests of one path (and symbol, when given) so far.

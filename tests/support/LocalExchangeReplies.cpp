@@ -6,8 +6,8 @@
 
 namespace {
 
-// Appends JSON members without a general-purpose writer: every text the exchange sends
-// here is plain ASCII without quotes or backslashes.
+// Appends JSON values without a general-purpose writer: every text the exchange sends here
+// is plain ASCII without quotes or backslashes. Lives on the replying thread.
 class Json
 {
 public:

@@ -190,8 +190,6 @@ const char *const kRealBases[] = {
     "OMNI", "REZ", "BB", "NOT", "TURBO", "IO", "ZK", "MEW", "LISTA", "ZRO", "RENDER", "BANANA",
 };
 
-} // namespace
-
 // What one contract's data grow from, decided while the list is built.
 struct ContractPlan
 {
@@ -208,8 +206,6 @@ struct ContractPlan
     bool zeroDailyOpen = false;
     bool historyGaps = false;
 };
-
-namespace {
 
 struct Anchor
 {
@@ -236,8 +232,8 @@ struct BaseCandle
 
 constexpr int kQuoteDecimals = 5;
 
-} // namespace
-
+// One contract's generated state: its walk, anchors and the ticker made from them. Built
+// while the market is constructed, read-only afterwards.
 struct ContractModel
 {
     uint64_t key = 0;
@@ -264,6 +260,8 @@ struct ContractModel
     int64_t lastTicks = 0;
     SyntheticTicker ticker;
 };
+
+} // namespace
 
 struct SyntheticMarket::Impl
 {

@@ -26,7 +26,7 @@ base URL it serves on the first line of standard output. Runs until SIGINT or SI
   --jitter-ms N          plus a random 0..N ms (default 0)
   --rate-limits          refuse with 429 / 418 once the request budget is spent
   --weight-per-minute N  request weight budget per minute (default 2400)
-  --fault PATH=SPEC      inject a fault; PATH may be "*"; SPEC is a comma list of
+  --fault PATH=FAULT     inject a fault; PATH may be "*"; FAULT is a comma list of
                          status=N, retry-after=S, body=normal|error|malformed|truncated|
                          empty|non-utf8|empty-array, delay=MS, drop, silent, symbol=S, times=N
   --log-requests         print each request to standard error
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
             const size_t equals = text.find('=');
             const auto fault = equals == std::string::npos ? std::nullopt : LocalExchange::parseFault(text.substr(equals + 1));
             if (!fault || equals == 0) {
-                std::cerr << "vantorel-local-exchange: bad fault (PATH=SPEC): " << text << "\n";
+                std::cerr << "vantorel-local-exchange: bad fault (PATH=FAULT): " << text << "\n";
                 return 2;
             }
             faults.emplace_back(text.substr(0, equals), *fault);
