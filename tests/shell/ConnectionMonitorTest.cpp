@@ -1,0 +1,161 @@
+#include "ConnectionMonitorTest.h"
+
+#include "ShellTestServer.h"
+#include "shell/ConnectionMonitor.h"
+#include "shell/ModelTask.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(ConnectionStatus)
+
+namespace {
+
+ConnectionMonitor::Options quietOptions()
+{
+    ConnectionMonitor::Options options;
+    options.checkInterval = 1h;
+    return options;
+}
+
+int pingCount()
+{
+    int count = 0;
+    for (const std::string &target : shellTestServer().targets())
+        count += target == "/fapi/v1/ping";
+    return count;
+}
+
+// The statuses a monitor announces, in order.
+struct StatusLog
+{
+    explicit StatusLog(ConnectionMonitor *monitor)
+    {
+        QObject::connect(monitor, &ConnectionMonitor::changed, monitor,
+                         [this, monitor] { statuses.push_back(monitor->status()); });
+    }
+    QList<ConnectionStatus> statuses;
+};
+
+} // namespace
+
+void ConnectionMonitorTest::init()
+{
+    shellTestServer().reset();
+}
+
+void ConnectionMonitorTest::isCheckingUntilTheFirstAnswer()
+{
+    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
+    QSignalSpy spy(monitor.get(), &ConnectionMonitor::changed);
+    QCOMPARE(monitor->status(), ConnectionStatus::checking);
+    QCOMPARE(spy.count(), 0); // creation itself announces nothing
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QCOMPARE(pingCount(), 1);
+}
+
+void ConnectionMonitorTest::statusFollowsThePingAnswer_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<ConnectionStatus>("expected");
+    QTest::newRow("200") << 200 << false << ConnectionStatus::connected;
+    QTest::newRow("404") << 404 << false << ConnectionStatus::disconnected;
+    QTest::newRow("429") << 429 << false << ConnectionStatus::disconnected;
+    QTest::newRow("500") << 500 << false << ConnectionStatus::disconnected;
+    QTest::newRow("connection dropped") << 200 << true << ConnectionStatus::disconnected;
+}
+
+void ConnectionMonitorTest::statusFollowsThePingAnswer()
+{
+    QFETCH(int, status);
+    QFETCH(bool, dropped);
+    QFETCH(ConnectionStatus, expected);
+    TestServer::Reply reply{status, "{\"padding\":\"0123456789\"}"};
+    reply.dropAfterHeaders = dropped;
+    shellTestServer().setReply("/fapi/v1/ping", reply);
+
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
+    StatusLog log(monitor.get());
+    QTRY_COMPARE(log.statuses.size(), 2);
+    QCOMPARE(log.statuses, (QList<ConnectionStatus>{ConnectionStatus::checking, expected}));
+}
+
+void ConnectionMonitorTest::everyCheckAnnouncesCheckingAndItsResult()
+{
+    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
+    StatusLog log(monitor.get());
+    QTRY_COMPARE(log.statuses.size(), 2);
+
+    monitor->manualCheck();
+    QCOMPARE(monitor->status(), ConnectionStatus::checking);
+    QTRY_COMPARE(log.statuses.size(), 4);
+    QCOMPARE(log.statuses, (QList<ConnectionStatus>{ConnectionStatus::checking, ConnectionStatus::connected,
+                                                    ConnectionStatus::checking, ConnectionStatus::connected}));
+
+    // The network goes away and comes back.
+    shellTestServer().setReply("/fapi/v1/ping", {503, "down"});
+    monitor->manualCheck();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::disconnected);
+    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    monitor->manualCheck();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QCOMPARE(pingCount(), 4);
+}
+
+void ConnectionMonitorTest::timerChecksAgainAfterEachInterval()
+{
+    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    ConnectionMonitor::Options options;
+    options.checkInterval = 40ms;
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
+    StatusLog log(monitor.get());
+    // One check at creation and one per interval, each announcing two changes.
+    QTRY_VERIFY(pingCount() >= 4);
+    QTRY_VERIFY(log.statuses.size() >= 8);
+    for (qsizetype i = 0; i + 1 < log.statuses.size(); i += 2) {
+        QCOMPARE(log.statuses.at(i), ConnectionStatus::checking);
+        QCOMPARE(log.statuses.at(i + 1), ConnectionStatus::connected);
+    }
+}
+
+void ConnectionMonitorTest::pingThatFinishesLastDecides()
+{
+    std::atomic<int> pings{0};
+    shellTestServer().setHandler([&pings](const TestServer::Request &) {
+        // The first ping is slow and fails; the second is quick and succeeds.
+        if (pings++ == 0) {
+            TestServer::Reply slow{500, "busy"};
+            slow.delay = 400ms;
+            return slow;
+        }
+        return TestServer::Reply{200, "{}"};
+    });
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
+    StatusLog log(monitor.get());
+    QTRY_COMPARE(pings.load(), 1);
+    monitor->manualCheck();
+    QTRY_COMPARE(log.statuses.size(), 4);
+    QCOMPARE(log.statuses, (QList<ConnectionStatus>{ConnectionStatus::checking, ConnectionStatus::checking,
+                                                    ConnectionStatus::connected, ConnectionStatus::disconnected}));
+}
+
+void ConnectionMonitorTest::releasedWhileCheckingIsDeletedAfterTheCheck()
+{
+    TestServer::Reply slow{200, "{}"};
+    slow.delay = 200ms;
+    shellTestServer().setReply("/fapi/v1/ping", slow);
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
+    QPointer<ConnectionMonitor> guard(monitor.get());
+    QTRY_COMPARE(pingCount(), 1);
+    monitor.reset(); // the running check still holds it
+    QVERIFY(guard);
+    QTRY_VERIFY(guard.isNull());
+}

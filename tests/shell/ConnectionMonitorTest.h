@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class ConnectionMonitorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void isCheckingUntilTheFirstAnswer();
+    void statusFollowsThePingAnswer_data();
+    void statusFollowsThePingAnswer();
+    void everyCheckAnnouncesCheckingAndItsResult();
+    void timerChecksAgainAfterEachInterval();
+    void pingThatFinishesLastDecides();
+    void releasedWhileCheckingIsDeletedAfterTheCheck();
+};

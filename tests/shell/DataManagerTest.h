@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class DataManagerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void createsNothingButTheConnectionCheck();
+    void forwardsEveryChangeOfEachModelOnce();
+    void destructionReleasesTheModels();
+};
