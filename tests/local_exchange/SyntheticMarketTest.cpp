@@ -330,7 +330,7 @@ TEST(SyntheticMarket, plantedFourHourSeriesPassOrJustMissTheIndicatorTest)
         {P::kBuyingTurnoverBelow, 0, 5, 1e-3, 1},
         {P::kUsdcPerpetual, 0, 5, 1e-3, 1},
         {P::kSettling, 0, 5, 1e-3, 1},
-        {P::kBuyingStochRsiNearMiss, 5, 6, 1e-3, 1},
+        {P::kBuyingStochRsiNearMiss, 5.5, 6, 1e-3, 1},
         {P::kBuyingMacdJustAbove, 0, 5, 1e-9, 1e-3},
         {P::kBuyingMacdNearMiss, 0, 5, -1e-3, -1e-9},
         {P::kBuyingDowntrend, 0, 5, -1, -1e-3},

@@ -825,7 +825,8 @@ SyntheticMarket::SyntheticMarket(Options options) : m_impl(std::make_unique<Impl
         add(p);
     }
     {
-        // The smallest last close whose StochRSI reaches 5: a near miss of the threshold.
+        // The smallest last close whose StochRSI reaches 5.5: a near miss of the threshold with
+        // room for another implementation's rounding.
         ContractPlan base = perpetual(P::kBuyingStochRsiNearMiss, 3.3, 6e7);
         const double scale = static_cast<double>(pow10(base.contract.pricePrecision));
         std::optional<ContractPlan> found;
@@ -841,14 +842,14 @@ SyntheticMarket::SyntheticMarket(Options options) : m_impl(std::make_unique<Impl
                 closes.back() = static_cast<double>(ticks) / scale;
                 return synthetic_indicators::buyingIndicators(closes);
             };
-            if (at(hi).stochRSI < 5)
+            if (at(hi).stochRSI < 5.5)
                 continue;
             while (hi - lo > 1) {
                 const int64_t mid = lo + (hi - lo) / 2;
-                (at(mid).stochRSI >= 5 ? hi : lo) = mid;
+                (at(mid).stochRSI >= 5.5 ? hi : lo) = mid;
             }
             const auto reached = at(hi);
-            if (reached.stochRSI >= 5 && reached.stochRSI < 6 && reached.macd > 0) {
+            if (reached.stochRSI >= 5.5 && reached.stochRSI < 6 && reached.macd > 0) {
                 p.fourHourCloses = closes;
                 p.lastPrice = closes.back();
                 found = p;

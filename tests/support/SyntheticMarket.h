@@ -29,7 +29,7 @@ struct PlantedSymbols
     static constexpr const char *kBuyingMatch = "BUYMATCHUSDT";               // StochRSI 0, MACD clearly > 0: in
     static constexpr const char *kBuyingTurnoverAt = "BUYTURNATUSDT";         // 20000000.00: in
     static constexpr const char *kBuyingTurnoverBelow = "BUYTURNBELOWUSDT";   // 19999999.99: out
-    static constexpr const char *kBuyingStochRsiNearMiss = "BUYSTOCHNEARUSDT"; // StochRSI in [5, 6), MACD > 0: out
+    static constexpr const char *kBuyingStochRsiNearMiss = "BUYSTOCHNEARUSDT"; // StochRSI in [5.5, 6), MACD > 0: out
     static constexpr const char *kBuyingMacdJustAbove = "BUYMACDJUSTUSDT";   // StochRSI 0, MACD a hair above 0: in
     static constexpr const char *kBuyingMacdNearMiss = "BUYMACDNEARUSDT";    // StochRSI 0, MACD a hair below 0: out
     static constexpr const char *kBuyingDowntrend = "BUYDOWNTRENDUSDT";      // StochRSI 0, MACD clearly < 0: out
