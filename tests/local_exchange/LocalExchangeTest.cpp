@@ -200,6 +200,9 @@ TEST(LocalExchange, answersManyConcurrentClientsAtOnce)
 {
     LocalExchange &exchange = sharedExchange();
     exchange.clearRequests();
+    LocalExchange::Fault slow; // replies that overlap, so the clients need their own connections
+    slow.delayMs = 100;
+    exchange.setFault("/fapi/v1/premiumIndex", slow);
     const auto perpetuals = exchange.market().tradingPerpetuals();
     std::vector<std::thread> clients;
     std::atomic<int> answered{0};
@@ -213,6 +216,7 @@ TEST(LocalExchange, answersManyConcurrentClientsAtOnce)
     }
     for (std::thread &t : clients)
         t.join();
+    exchange.clearFaults();
     EXPECT_EQ(answered.load(), 64);
     EXPECT_EQ(exchange.requestCount("/fapi/v1/premiumIndex"), 64);
     EXPECT_GT(exchange.connectionCount(), 1);

@@ -152,6 +152,7 @@ struct LocalExchange::State
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    int listenSocket = -1;
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -304,6 +305,14 @@ LocalExchange::LocalExchange(Options options) : m_state(std::make_shared<State>(
     // Headers and body go out in separate writes; without this, delayed ACKs add 40 ms a reply.
     state.server.set_tcp_nodelay(true);
     state.server.new_task_queue = [] { return new ConnectionThreads(); };
+    // The library's own options share the port with other processes (SO_REUSEPORT); a fixed
+    // port must be this exchange's alone.
+    state.server.set_socket_options([&state](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (state.listenSocket < 0)
+            state.listenSocket = sock;
+    });
     state.server.Get(".*", [&state](const httplib::Request &request, httplib::Response &response) {
         state.handle(request, response);
     });
@@ -311,6 +320,9 @@ LocalExchange::LocalExchange(Options options) : m_state(std::make_shared<State>(
                                   : state.server.bind_to_any_port("127.0.0.1");
     if (state.port <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+    // The library listens with a backlog of 5: a burst of concurrent connects (the market
+    // overview's) would lose SYNs and wait a second for each retry.
+    ::listen(state.listenSocket, SOMAXCONN);
     state.thread = std::thread([&state] { state.server.listen_after_bind(); });
     // stop() does nothing before the accept loop runs, so wait for it.
     while (!state.server.is_running())

@@ -140,8 +140,7 @@ int main(int argc, char **argv)
                 continue;
             const auto requests = exchange.requests();
             for (; logged < requests.size(); ++logged)
-                std::cerr << requests[logged].atMs << " ms " << requests[logged].status << " " << requests[logged].target
-                          << "\n";
+                std::cerr << requests[logged].atMs << " ms GET " << requests[logged].target << "\n";
         }
     } catch (const std::exception &e) {
         std::cerr << "vantorel-local-exchange: " << e.what() << "\n";
