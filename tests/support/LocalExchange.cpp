@@ -27,6 +27,8 @@ namespace {
 // compressing replies, which would cost more than the request itself on loopback.
 const char *const kContentType = "application/json;charset=UTF-8";
 
+constexpr std::chrono::microseconds kWakeEarly{700};
+
 // One thread per connection, so a slow, delayed or silent reply never holds up another
 // client's requests (a fixed pool would queue them and add to every latency).
 class ConnectionThreads : public httplib::TaskQueue
@@ -272,7 +274,14 @@ void LocalExchange::State::handle(const httplib::Request &request, httplib::Resp
     bool abandon = false;
     {
         std::unique_lock lock(mutex);
-        wake.wait_until(lock, due, [&] { return stopping; });
+        // Sleep until shortly before the reply is due, then yield until it is: a thread woken
+        // from a long sleep often runs late, which would add to every injected latency.
+        if (wake.wait_until(lock, due - kWakeEarly, [&] { return stopping; }) == false) {
+            lock.unlock();
+            while (std::chrono::steady_clock::now() < due)
+                std::this_thread::yield();
+            lock.lock();
+        }
         if (fault && fault->silent)
             wake.wait(lock, [&] { return stopping || generation != generationAtArrival; });
         abandon = stopping;
