@@ -21,6 +21,15 @@ void RateLimitGate::waitUntilOpen()
     }
 }
 
+bool RateLimitGate::pause(std::chrono::milliseconds duration)
+{
+    std::mutex mutex;
+    std::condition_variable_any condition;
+    std::unique_lock lock(mutex);
+    condition.wait_for(lock, m_stop, duration, [] { return false; });
+    return !m_stop.stop_requested();
+}
+
 void RateLimitGate::closeFor(const ApiError &error)
 {
     const std::chrono::milliseconds pause = error.retryAfterSeconds()

@@ -70,6 +70,8 @@ public:
     std::optional<ApiError> lastFailure() const;
 
     bool stopRequested() const { return m_stop.stop_requested(); }
+    // Sleeps for `duration`, less when the run is stopped; false when it was.
+    bool pause(std::chrono::milliseconds duration);
 
     // The error thrown instead of a request when the run is stopped while it waits.
     static ApiError stoppedError();

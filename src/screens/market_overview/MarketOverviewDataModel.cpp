@@ -1,0 +1,176 @@
+#include "MarketOverviewDataModel.h"
+
+#include "MarketOverviewCacheManager.h"
+#include "MarketOverviewRefresh.h"
+#include "client/BinanceAPI.h"
+#include "core/ConsoleLog.h"
+#include "shell/ModelTask.h"
+#include "shell/RateLimitGate.h"
+
+#include <QTimer>
+
+MarketOverviewDataModel::MarketOverviewDataModel(Options options, QObject *parent)
+    : QObject(parent)
+    , m_binanceAPI(std::make_shared<BinanceAPI>())
+    , m_cacheManager(std::make_shared<MarketOverviewCacheManager>(options.clock))
+    , m_options(std::move(options))
+{
+}
+
+MarketOverviewDataModel::~MarketOverviewDataModel()
+{
+    stopAutoRefresh();
+}
+
+void MarketOverviewDataModel::checkInitialData()
+{
+    std::shared_ptr<MarketOverviewDataModel> self = weak_from_this().lock();
+    Q_ASSERT_X(self, "MarketOverviewDataModel", "own the model through vantorel::makeModel");
+    if (!self)
+        return;
+    if (m_refreshRunning) {
+        emit initialDataChecked();
+        return;
+    }
+    vantorel::ModelTask::start(this, self, [this, cache = m_cacheManager](vantorel::ModelTask &task) {
+        std::optional<MarketOverviewCache> snapshot = cache->loadCache();
+        task.onMain([this, snapshot = std::move(snapshot)] {
+            // A refresh that started meanwhile would otherwise lose its loading state.
+            if (snapshot && !m_refreshRunning)
+                loadFromCache(*snapshot);
+            emit initialDataChecked();
+        });
+    });
+}
+
+void MarketOverviewDataModel::loadFromCache(const MarketOverviewCache &snapshot)
+{
+    setTopDailyGainers(snapshot.topDailyGainers);
+    setHighVolumeContracts(snapshot.highVolumeContracts);
+    setRisingContractsCount(snapshot.risingContractsCount);
+    setFallingContractsCount(snapshot.fallingContractsCount);
+    setTotalContractsCount(snapshot.totalContractsCount);
+    setHasInitialData(true);
+    setIsLoading(false);
+}
+
+void MarketOverviewDataModel::fetchMarketData()
+{
+    if (m_refreshRunning)
+        return;
+    std::shared_ptr<MarketOverviewDataModel> self = weak_from_this().lock();
+    Q_ASSERT_X(self, "MarketOverviewDataModel", "own the model through vantorel::makeModel");
+    if (!self)
+        return;
+    m_refreshRunning = true;
+    setIsLoading(true);
+
+    vantorel::ModelTask::start(this, self,
+                               [this, api = m_binanceAPI, cache = m_cacheManager,
+                                options = m_options](vantorel::ModelTask &task) {
+        RateLimitGate gate(task.stopToken(), options.rateLimitPause);
+        MarketOverviewRefresh refresh(*api, gate, {options.retryPause, options.maxConcurrentRequests});
+        MarketOverviewResult result;
+        try {
+            result = refresh.run();
+        } catch (const std::exception &error) {
+            if (task.stopRequested())
+                return;
+            vantorel::logLine("获取市场数据失败: ", error.what());
+            task.onMain([this] {
+                setIsLoading(false);
+                m_refreshRunning = false;
+                emit refreshEnded();
+            });
+            return;
+        }
+
+        if (!task.onMain([this, result] {
+                setHighVolumeContracts(result.highVolumeContracts);
+                setRisingContractsCount(result.risingContractsCount);
+                setFallingContractsCount(result.fallingContractsCount);
+                setTotalContractsCount(result.totalContractsCount);
+                setTopDailyGainers(result.topDailyGainers);
+                setIsLoading(false);
+                setHasInitialData(true);
+            }))
+            return;
+        cache->saveCache(MarketOverviewCache{std::move(result.topDailyGainers), std::move(result.highVolumeContracts),
+                                             result.risingContractsCount, result.fallingContractsCount,
+                                             result.totalContractsCount, options.clock()});
+        task.onMain([this] {
+            m_refreshRunning = false;
+            emit refreshEnded();
+        });
+    });
+}
+
+void MarketOverviewDataModel::startAutoRefresh()
+{
+    stopAutoRefresh();
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setTimerType(Qt::PreciseTimer);
+    m_refreshTimer->setInterval(m_options.refreshInterval);
+    connect(m_refreshTimer, &QTimer::timeout, this, &MarketOverviewDataModel::refreshData);
+    m_refreshTimer->start();
+}
+
+void MarketOverviewDataModel::stopAutoRefresh()
+{
+    if (!m_refreshTimer)
+        return;
+    m_refreshTimer->stop();
+    m_refreshTimer->deleteLater();
+    m_refreshTimer = nullptr;
+}
+
+void MarketOverviewDataModel::refreshData()
+{
+    // A firing during a refresh is dropped whole: that refresh saves a fresh snapshot anyway.
+    if (m_refreshRunning)
+        return;
+    m_cacheManager->clearCache();
+    fetchMarketData();
+}
+
+void MarketOverviewDataModel::setHighVolumeContracts(std::vector<HighVolumeContract> value)
+{
+    m_highVolumeContracts = std::move(value);
+    emit changed();
+}
+
+void MarketOverviewDataModel::setRisingContractsCount(int64_t value)
+{
+    m_risingContractsCount = value;
+    emit changed();
+}
+
+void MarketOverviewDataModel::setFallingContractsCount(int64_t value)
+{
+    m_fallingContractsCount = value;
+    emit changed();
+}
+
+void MarketOverviewDataModel::setTotalContractsCount(int64_t value)
+{
+    m_totalContractsCount = value;
+    emit changed();
+}
+
+void MarketOverviewDataModel::setTopDailyGainers(std::vector<DailyGainerContract> value)
+{
+    m_topDailyGainers = std::move(value);
+    emit changed();
+}
+
+void MarketOverviewDataModel::setIsLoading(bool value)
+{
+    m_isLoading = value;
+    emit changed();
+}
+
+void MarketOverviewDataModel::setHasInitialData(bool value)
+{
+    m_hasInitialData = value;
+    emit changed();
+}

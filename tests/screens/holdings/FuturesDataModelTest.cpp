@@ -1,0 +1,396 @@
+#include "FuturesDataModelTest.h"
+
+#include "core/Decimal.h"
+#include "screens/ExchangeTestMain.h"
+#include "screens/holdings/FuturesDataModel.h"
+#include "screens/holdings/HoldingsCacheManager.h"
+#include "shell/ConsoleCapture.h"
+#include "shell/ModelTask.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+
+using namespace std::chrono_literals;
+using Planted = LocalExchange::Planted;
+
+namespace {
+
+constexpr int kScanTimeoutMs = 120'000;
+const std::string kTicker = "/fapi/v1/ticker/24hr";
+const std::string kPositionRatio = "/futures/data/topLongShortPositionRatio";
+const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
+const std::string kAccountRatio = "/futures/data/topLongShortAccountRatio";
+
+std::shared_ptr<FuturesDataModel> makeQuietModel()
+{
+    FuturesDataModel::Options options;
+    options.refreshInterval = 1h;
+    return vantorel::makeModel<FuturesDataModel>(options);
+}
+
+bool runScan(FuturesDataModel &model)
+{
+    QSignalSpy ended(&model, &FuturesDataModel::scanEnded);
+    model.scanData();
+    return ended.wait(kScanTimeoutMs);
+}
+
+std::vector<SymbolData> expectedRows()
+{
+    std::vector<SymbolData> rows;
+    for (const ExpectedHoldingsRow &row : testExchange().expectations().holdings()) {
+        rows.push_back({row.symbol, row.longShortRatio, row.longAccount, row.shortAccount, row.priceChangePercent,
+                        row.fundingRate, row.accountLongShortRatio, row.accountLongAccount, row.accountShortAccount});
+    }
+    return rows;
+}
+
+std::vector<std::string> scanList()
+{
+    std::vector<std::string> symbols;
+    for (const SyntheticContract *contract : testExchange().market().tradingPerpetuals()) {
+        if (contract->symbol.find("USDC") == std::string::npos)
+            symbols.push_back(contract->symbol);
+    }
+    return symbols;
+}
+
+std::vector<std::string> symbolsOf(const std::vector<SymbolData> &rows)
+{
+    std::vector<std::string> symbols;
+    for (const SymbolData &row : rows)
+        symbols.push_back(row.symbol);
+    return symbols;
+}
+
+const SymbolData *findRow(const std::vector<SymbolData> &rows, const std::string &symbol)
+{
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const SymbolData &row) { return row.symbol == symbol; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+QVariant storedSnapshot()
+{
+    return QSettings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel")).value(QStringLiteral("HoldingsCache"));
+}
+
+SymbolData snapshotRow(const std::string &symbol, const std::string &ratio)
+{
+    return {symbol, ratio, "0.45", "0.55", "1.0", "0.0001", "0.9", "0.47", "0.53"};
+}
+
+bool sortedBy(const std::vector<SymbolData> &rows, bool ascending)
+{
+    return std::is_sorted(rows.begin(), rows.end(), [ascending](const SymbolData &a, const SymbolData &b) {
+        const double ka = vantorel::parseDecimal(a.longShortRatio).value_or(0);
+        const double kb = vantorel::parseDecimal(b.longShortRatio).value_or(0);
+        return ascending ? ka < kb : ka > kb;
+    });
+}
+
+LocalExchange::Fault faultOf(int status, const std::string &symbol = {}, int times = -1)
+{
+    LocalExchange::Fault fault;
+    fault.status = status;
+    fault.symbol = symbol;
+    fault.times = times;
+    return fault;
+}
+
+} // namespace
+
+void FuturesDataModelTest::init()
+{
+    clearTestPreferences();
+    testExchange().clearFaults();
+    testExchange().clearRequests();
+}
+
+void FuturesDataModelTest::cleanup()
+{
+    testExchange().clearFaults();
+}
+
+void FuturesDataModelTest::scanFindsTheExpectedRowsAndFinishes()
+{
+    auto model = makeQuietModel();
+    QSignalSpy ended(model.get(), &FuturesDataModel::scanEnded);
+    model->scanData();
+    QVERIFY(model->isLoading());
+    QCOMPARE(model->scannedCount(), 0);
+    QVERIFY(ended.wait(kScanTimeoutMs));
+
+    const std::vector<SymbolData> expected = expectedRows();
+    QVERIFY(expected.size() >= 3);
+    QCOMPARE(symbolsOf(model->filteredSymbols()), symbolsOf(expected));
+    QVERIFY(model->filteredSymbols() == expected);
+    const int total = static_cast<int>(scanList().size());
+    QCOMPARE(model->totalCount(), total);
+    QCOMPARE(model->scannedCount(), total);
+    QCOMPARE(model->currentScannedSymbol(), QString());
+    QVERIFY(!model->isLoading());
+    QVERIFY(model->hasInitialData());
+    QVERIFY(!model->lastUpdate().isEmpty());
+    QCOMPARE(model->errorMessage(), QString());
+
+    // The boundaries: turnover and ratio tests, and no "USDC" symbol at all.
+    const auto &rows = model->filteredSymbols();
+    QVERIFY(findRow(rows, Planted::kHoldingsTurnoverAt));
+    QVERIFY(findRow(rows, Planted::kHoldingsRatioBelow));
+    QVERIFY(!findRow(rows, Planted::kHoldingsTurnoverBelow));
+    QVERIFY(!findRow(rows, Planted::kHoldingsRatioAt));
+    QVERIFY(!findRow(rows, Planted::kUsdcPerpetual));
+
+    const std::optional<HoldingsCache> snapshot = HoldingsCacheManager().loadCache();
+    QVERIFY(snapshot);
+    QVERIFY(snapshot->filteredSymbols == expected);
+}
+
+void FuturesDataModelTest::eachContractIsAskedInItsOrderAndNoFurther()
+{
+    auto model = makeQuietModel();
+    QVERIFY(runScan(*model));
+
+    const std::vector<LocalExchange::RecordedRequest> requests = testExchange().requests();
+    QVERIFY(!requests.empty());
+    QCOMPARE(requests.front().path, std::string("/fapi/v1/exchangeInfo"));
+    const std::vector<std::string> steps{kTicker, kPositionRatio, kPremiumIndex, kAccountRatio};
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> pathsBySymbol;
+    for (size_t i = 1; i < requests.size(); ++i) {
+        const LocalExchange::RecordedRequest &request = requests[i];
+        if (order.empty() || order.back() != request.symbol) {
+            // One contract's requests come together, one contract after another.
+            QVERIFY2(!pathsBySymbol.count(request.symbol), request.symbol.c_str());
+            order.push_back(request.symbol);
+        }
+        pathsBySymbol[request.symbol].push_back(request.path);
+    }
+    QCOMPARE(order, scanList());
+    for (const auto &[symbol, paths] : pathsBySymbol) {
+        QVERIFY2(paths.size() <= steps.size() && std::equal(paths.begin(), paths.end(), steps.begin()), symbol.c_str());
+    }
+    QCOMPARE(pathsBySymbol[Planted::kHoldingsTurnoverBelow], std::vector<std::string>{kTicker});
+    QCOMPARE(pathsBySymbol[Planted::kHoldingsRatioAt], (std::vector<std::string>{kTicker, kPositionRatio}));
+    QCOMPARE(pathsBySymbol[Planted::kHoldingsTurnoverAt], steps);
+    for (const LocalExchange::RecordedRequest &request : requests) {
+        if (request.path == kPositionRatio)
+            QCOMPARE(request.query, "symbol=" + request.symbol + "&period=5m&limit=1");
+    }
+}
+
+void FuturesDataModelTest::failedEnrichingRequestsLeavePlaceholders()
+{
+    testExchange().setFault(kPremiumIndex, faultOf(500, Planted::kHoldingsTurnoverAt));
+    testExchange().setFault(kAccountRatio, faultOf(503, Planted::kHoldingsRatioBelow));
+    auto model = makeQuietModel();
+    QVERIFY(runScan(*model));
+
+    const SymbolData *noFunding = findRow(model->filteredSymbols(), Planted::kHoldingsTurnoverAt);
+    QVERIFY(noFunding);
+    QCOMPARE(noFunding->fundingRate, std::string("0"));
+    QVERIFY(noFunding->accountLongShortRatio != "N/A");
+    const SymbolData *noAccount = findRow(model->filteredSymbols(), Planted::kHoldingsRatioBelow);
+    QVERIFY(noAccount);
+    QCOMPARE(noAccount->accountLongShortRatio, std::string("N/A"));
+    QCOMPARE(noAccount->accountLongAccount, std::string("N/A"));
+    QCOMPARE(noAccount->accountShortAccount, std::string("N/A"));
+    QVERIFY(noAccount->fundingRate != "0");
+    QCOMPARE(model->filteredSymbols().size(), expectedRows().size());
+}
+
+void FuturesDataModelTest::failedContractListIsPublishedAndSavesNothing()
+{
+    const HoldingsCache earlier{{snapshotRow("EARLIERUSDT", "0.5")}, vantorel::systemNow()};
+    HoldingsCacheManager().saveCache(earlier);
+    const QVariant storedBefore = storedSnapshot();
+
+    testExchange().setFault("/fapi/v1/exchangeInfo", faultOf(500));
+    auto model = makeQuietModel();
+    QVERIFY(runScan(*model));
+    QVERIFY(model->errorMessage().startsWith(QStringLiteral("错误: ")));
+    QVERIFY(model->errorMessage().size() > 4);
+    QVERIFY(!model->isLoading());
+    QVERIFY(!model->hasInitialData());
+    QVERIFY(model->filteredSymbols().empty());
+    QCOMPARE(model->totalCount(), 0);
+    QCOMPARE(model->currentScannedSymbol(), QString());
+    QCOMPARE(storedSnapshot(), storedBefore);
+}
+
+void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
+{
+    auto model = makeQuietModel();
+    QVERIFY(runScan(*model));
+    const QString lastUpdate = model->lastUpdate();
+    const QVariant storedBefore = storedSnapshot();
+    QVERIFY(storedBefore.isValid());
+
+    // The network to the data endpoints is gone: no result may pass for an empty market.
+    testExchange().setFault(kTicker, faultOf(503));
+    QVERIFY(runScan(*model));
+    QCOMPARE(model->errorMessage(), QStringLiteral("错误: API错误: 503"));
+    QVERIFY(!model->isLoading());
+    QVERIFY(model->hasInitialData());
+    QCOMPARE(model->lastUpdate(), lastUpdate);
+    QVERIFY(model->filteredSymbols().empty());
+    QCOMPARE(storedSnapshot(), storedBefore);
+}
+
+void FuturesDataModelTest::secondStartWhileScanningIsIgnored()
+{
+    HoldingsCacheManager().saveCache(HoldingsCache{{snapshotRow("STOREDUSDT", "0.5")}, vantorel::systemNow()});
+    auto model = makeQuietModel();
+    QSignalSpy ended(model.get(), &FuturesDataModel::scanEnded);
+    QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
+    model->scanData();
+    model->scanData();
+    model->checkInitialData();
+    QVERIFY(ended.wait(kScanTimeoutMs));
+    QCOMPARE(checked.count(), 1);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(testExchange().requestCount("/fapi/v1/exchangeInfo"), 1);
+    QVERIFY(model->filteredSymbols() == expectedRows());
+    QVERIFY(!findRow(HoldingsCacheManager().loadCache()->filteredSymbols, "STOREDUSDT"));
+}
+
+void FuturesDataModelTest::rateLimitReplyPausesTheScanAndRetriesTheContract()
+{
+    LocalExchange::Fault limited = faultOf(429, Planted::kHoldingsTurnoverAt, 1);
+    limited.retryAfterSeconds = 1;
+    testExchange().setFault(kPositionRatio, limited);
+    auto model = makeQuietModel();
+    ConsoleCapture console;
+    QVERIFY(runScan(*model));
+    const QStringList pauseLines = console.lines().filter(QStringLiteral("请求过于频繁"));
+    console.restore();
+
+    QCOMPARE(pauseLines.size(), 1);
+    QVERIFY(model->filteredSymbols() == expectedRows());
+    const std::vector<LocalExchange::RecordedRequest> requests = testExchange().requests();
+    const auto refused = std::find_if(requests.begin(), requests.end(),
+                                      [](const LocalExchange::RecordedRequest &r) { return r.status == 429; });
+    QVERIFY(refused != requests.end());
+    const auto next = refused + 1;
+    QVERIFY(next != requests.end());
+    QCOMPARE(next->path, kPositionRatio);
+    QCOMPARE(next->symbol, std::string(Planted::kHoldingsTurnoverAt));
+    QVERIFY2(next->atMs - refused->atMs >= 1000, std::to_string(next->atMs - refused->atMs).c_str());
+}
+
+void FuturesDataModelTest::sortOrderCyclesAndKeepsScanOrderForTies()
+{
+    const std::vector<SymbolData> stored{snapshotRow("A", "0.9"), snapshotRow("B", "0.5"), snapshotRow("C", "bad"),
+                                         snapshotRow("D", "0.5"), snapshotRow("E", "0.7")};
+    HoldingsCacheManager().saveCache(HoldingsCache{stored, vantorel::systemNow()});
+    auto model = makeQuietModel();
+    QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
+    model->checkInitialData();
+    QVERIFY(checked.wait());
+    QCOMPARE(symbolsOf(model->filteredSymbols()), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+
+    const std::vector<std::pair<SortOrder, std::vector<std::string>>> cycle{
+        {SortOrder::ascending, {"C", "B", "D", "E", "A"}},
+        {SortOrder::descending, {"A", "E", "B", "D", "C"}},
+        {SortOrder::none, {"A", "B", "C", "D", "E"}},
+    };
+    for (const auto &[order, symbols] : cycle) {
+        model->toggleLongShortRatioSort();
+        QCOMPARE(model->longShortRatioSortOrder(), order);
+        QCOMPARE(symbolsOf(model->filteredSymbols()), symbols);
+    }
+}
+
+void FuturesDataModelTest::rowsTakeTheirSortedPlaceAsTheyArrive()
+{
+    auto model = makeQuietModel();
+    model->toggleLongShortRatioSort();
+    int unsortedViews = 0;
+    connect(model.get(), &FuturesDataModel::changed, this,
+            [&] { unsortedViews += !sortedBy(model->filteredSymbols(), true); });
+    QVERIFY(runScan(*model));
+    QCOMPARE(unsortedViews, 0);
+    std::vector<std::string> shown = symbolsOf(model->filteredSymbols());
+    std::vector<std::string> expected = symbolsOf(expectedRows());
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(shown, expected);
+    QCOMPARE(model->longShortRatioSortOrder(), SortOrder::ascending);
+}
+
+void FuturesDataModelTest::restoredSnapshotHonoursTheSortOrder()
+{
+    const vantorel::SnapshotTime taken = vantorel::systemNow() - 30s;
+    HoldingsCacheManager().saveCache(
+        HoldingsCache{{snapshotRow("A", "0.5"), snapshotRow("B", "0.9"), snapshotRow("C", "0.7")}, taken});
+    auto model = makeQuietModel();
+    model->toggleLongShortRatioSort();
+    model->toggleLongShortRatioSort();
+    QCOMPARE(model->longShortRatioSortOrder(), SortOrder::descending);
+    QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
+    model->checkInitialData();
+    QVERIFY(checked.wait());
+    QCOMPARE(symbolsOf(model->filteredSymbols()), (std::vector<std::string>{"B", "C", "A"}));
+    QVERIFY(model->hasInitialData());
+    QVERIFY(!model->isLoading());
+    QCOMPARE(model->lastUpdate(), vantorel::localTimeOfDay(taken));
+    QCOMPARE(model->longShortRatioSortOrder(), SortOrder::descending);
+}
+
+void FuturesDataModelTest::checkInitialDataWithoutSnapshotChangesNothing()
+{
+    auto model = makeQuietModel();
+    QSignalSpy changes(model.get(), &FuturesDataModel::changed);
+    QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
+    model->checkInitialData();
+    QVERIFY(checked.wait());
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(!model->hasInitialData());
+}
+
+void FuturesDataModelTest::timerClearsTheSnapshotThenScans()
+{
+    HoldingsCacheManager().saveCache(HoldingsCache{{snapshotRow("STOREDUSDT", "0.5")}, vantorel::systemNow()});
+    FuturesDataModel::Options options;
+    options.refreshInterval = 300ms;
+    ConsoleCapture console;
+    QElapsedTimer sinceCreation;
+    sinceCreation.start();
+    auto model = vantorel::makeModel<FuturesDataModel>(options);
+    QSignalSpy ended(model.get(), &FuturesDataModel::scanEnded);
+    QVERIFY(ended.wait(kScanTimeoutMs));
+    model->stopAutoRefresh();
+    const QStringList lines = console.lines();
+    console.restore();
+
+    // Creation sends nothing; the first firing comes one interval later.
+    QVERIFY(sinceCreation.elapsed() >= 290);
+    QCOMPARE(lines.value(0), QStringLiteral("大户持仓量缓存数据已清除"));
+    QVERIFY(model->hasInitialData());
+    QVERIFY(HoldingsCacheManager().loadCache()->filteredSymbols == expectedRows());
+}
+
+void FuturesDataModelTest::modelReleasedMidScanIsDeletedAfterIt()
+{
+    LocalExchange::Fault slow;
+    slow.delayMs = 200;
+    slow.times = 1;
+    testExchange().setFault(kTicker, slow);
+    auto model = makeQuietModel();
+    QPointer<FuturesDataModel> guard(model.get());
+    model->scanData();
+    QTRY_VERIFY(testExchange().requestCount(kTicker) >= 1);
+    model.reset();
+    QVERIFY(guard);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kScanTimeoutMs);
+    // The scan ran to its end and kept its result.
+    const std::optional<HoldingsCache> snapshot = HoldingsCacheManager().loadCache();
+    QVERIFY(snapshot);
+    QVERIFY(snapshot->filteredSymbols == expectedRows());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class FuturesDataModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void scanFindsTheExpectedRowsAndFinishes();
+    void eachContractIsAskedInItsOrderAndNoFurther();
+    void failedEnrichingRequestsLeavePlaceholders();
+    void failedContractListIsPublishedAndSavesNothing();
+    void scanWhoseEveryRequestFailedIsAFailure();
+    void secondStartWhileScanningIsIgnored();
+    void rateLimitReplyPausesTheScanAndRetriesTheContract();
+    void sortOrderCyclesAndKeepsScanOrderForTies();
+    void rowsTakeTheirSortedPlaceAsTheyArrive();
+    void restoredSnapshotHonoursTheSortOrder();
+    void checkInitialDataWithoutSnapshotChangesNothing();
+    void timerClearsTheSnapshotThenScans();
+    void modelReleasedMidScanIsDeletedAfterIt();
+};

@@ -1,0 +1,168 @@
+#include "HoldingsCacheManagerTest.h"
+
+#include "screens/ExchangeTestMain.h"
+#include "screens/holdings/HoldingsCacheManager.h"
+#include "shell/ConsoleCapture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using vantorel::SnapshotTime;
+
+namespace {
+
+const SnapshotTime kNow = vantorel::fromReferenceDateSeconds(740'000'000.25);
+
+HoldingsCacheManager managerAt(SnapshotTime now)
+{
+    return HoldingsCacheManager([now] { return now; });
+}
+
+SymbolData row(const std::string &symbol, const std::string &ratio)
+{
+    return {symbol, ratio, "0.4500", "0.5500", "-1.250", "0.00010000", "0.8100", "0.4475", "0.5525"};
+}
+
+QVariant storedValue()
+{
+    return QSettings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel")).value(QStringLiteral("HoldingsCache"));
+}
+
+void store(const QVariant &value)
+{
+    QSettings settings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel"));
+    settings.setValue(QStringLiteral("HoldingsCache"), value);
+    settings.sync();
+}
+
+QByteArray validJson()
+{
+    return R"({"filteredSymbols":[{"symbol":"AUSDT","longShortRatio":"0.8","longAccount":"0.44",)"
+           R"("shortAccount":"0.56","priceChangePercent":"1.5","fundingRate":"0","accountLongShortRatio":"N/A",)"
+           R"("accountLongAccount":"N/A","accountShortAccount":"N/A"}],"lastUpdated":740000000.25})";
+}
+
+} // namespace
+
+void HoldingsCacheManagerTest::init()
+{
+    clearTestPreferences();
+}
+
+void HoldingsCacheManagerTest::savedSnapshotLoadsBackUnchanged()
+{
+    const HoldingsCacheManager manager = managerAt(kNow);
+    const HoldingsCache saved{{row("AUSDT", "0.8"), row("BUSDT", "0.95")}, kNow - 10s};
+    ConsoleCapture console;
+    manager.saveCache(saved);
+    const std::optional<HoldingsCache> loaded = manager.loadCache();
+    QVERIFY(loaded);
+    QVERIFY(loaded->filteredSymbols == saved.filteredSymbols);
+    QVERIFY(loaded->lastUpdated == saved.lastUpdated);
+    QCOMPARE(console.lines(), (QStringList{QStringLiteral("大户持仓量数据已缓存，时间: 2024-06-13 19:33:10 +0000"),
+                                           QStringLiteral("加载大户持仓量缓存数据成功，更新时间: 2024-06-13 19:33:10 +0000")}));
+
+    // An empty result is a snapshot like any other.
+    manager.saveCache(HoldingsCache{{}, kNow});
+    const std::optional<HoldingsCache> empty = manager.loadCache();
+    QVERIFY(empty);
+    QVERIFY(empty->filteredSymbols.empty());
+}
+
+void HoldingsCacheManagerTest::storedFormatIsCompactJsonWithReferenceDate()
+{
+    managerAt(kNow).saveCache(HoldingsCache{{row("AUSDT", "0.8")}, kNow});
+    const QVariant value = storedValue();
+    QCOMPARE(value.typeId(), QMetaType::QByteArray);
+    const QByteArray bytes = value.toByteArray();
+    QVERIFY(!bytes.contains('\n'));
+    const QJsonObject object = QJsonDocument::fromJson(bytes).object();
+    QCOMPARE(object.value(QStringLiteral("lastUpdated")).toDouble(), 740'000'000.25);
+    const QJsonObject first = object.value(QStringLiteral("filteredSymbols")).toArray().first().toObject();
+    QCOMPARE(first.keys(), (QStringList{"accountLongAccount", "accountLongShortRatio", "accountShortAccount",
+                                        "fundingRate", "longAccount", "longShortRatio", "priceChangePercent",
+                                        "shortAccount", "symbol"}));
+    QCOMPARE(first.value(QStringLiteral("priceChangePercent")).toString(), QStringLiteral("-1.250"));
+}
+
+void HoldingsCacheManagerTest::unreadableEntryIsDeleted_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QByteArray missingMember = validJson();
+    missingMember.replace(R"("shortAccount":"0.56",)", "");
+    QByteArray numberForText = validJson();
+    numberForText.replace(R"("longShortRatio":"0.8")", R"("longShortRatio":0.8)");
+    QByteArray noDate = validJson();
+    noDate.replace(R"(,"lastUpdated":740000000.25)", "");
+    QTest::newRow("not JSON") << QByteArray("{\"filteredSymbols\":[");
+    QTest::newRow("row without a member") << missingMember;
+    QTest::newRow("number where a text belongs") << numberForText;
+    QTest::newRow("no lastUpdated") << noDate;
+    QTest::newRow("array at the top") << QByteArray("[]");
+}
+
+void HoldingsCacheManagerTest::unreadableEntryIsDeleted()
+{
+    QFETCH(QByteArray, stored);
+    store(stored);
+    ConsoleCapture console;
+    QVERIFY(!managerAt(kNow).loadCache());
+    const QStringList lines = console.lines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("解析大户持仓量缓存数据失败: ")));
+    QVERIFY(lines.at(0).size() > QStringLiteral("解析大户持仓量缓存数据失败: ").size());
+    QCOMPARE(lines.at(1), QStringLiteral("大户持仓量缓存数据已清除"));
+    QVERIFY(!storedValue().isValid());
+}
+
+void HoldingsCacheManagerTest::textValueCountsAsNoEntryAndStays()
+{
+    store(QString::fromUtf8(validJson()));
+    ConsoleCapture console;
+    QVERIFY(!managerAt(kNow).loadCache());
+    QCOMPARE(console.lines(), QStringList{QStringLiteral("没有找到大户持仓量缓存数据")});
+    QCOMPARE(storedValue().typeId(), QMetaType::QString);
+
+    // Extra members are ignored.
+    QByteArray extra = validJson();
+    extra.replace(R"("lastUpdated")", R"("version":3,"lastUpdated")");
+    store(extra);
+    QVERIFY(managerAt(kNow).loadCache());
+}
+
+void HoldingsCacheManagerTest::lifetimeIsSixHundredSecondsInclusive_data()
+{
+    QTest::addColumn<int64_t>("ageMicroseconds");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("exactly 600 s") << int64_t{600'000'000} << true;
+    QTest::newRow("600.001 s") << int64_t{600'001'000} << false;
+    QTest::newRow("601 s") << int64_t{601'000'000} << false;
+    QTest::newRow("in the future") << int64_t{-3'600'000'000} << true;
+}
+
+void HoldingsCacheManagerTest::lifetimeIsSixHundredSecondsInclusive()
+{
+    QFETCH(int64_t, ageMicroseconds);
+    QFETCH(bool, loads);
+    const SnapshotTime taken = kNow - std::chrono::microseconds(ageMicroseconds);
+    managerAt(kNow).saveCache(HoldingsCache{{row("AUSDT", "0.8")}, taken});
+    ConsoleCapture console;
+    QCOMPARE(managerAt(kNow).loadCache().has_value(), loads);
+    QCOMPARE(managerAt(kNow).isCacheValid(), loads);
+    if (!loads) {
+        QCOMPARE(console.lines().mid(0, 2),
+                 (QStringList{QStringLiteral("大户持仓量缓存数据已过期"), QStringLiteral("大户持仓量缓存数据已清除")}));
+        QVERIFY(!storedValue().isValid());
+    }
+}
+
+void HoldingsCacheManagerTest::clearWithoutEntryStillWritesItsLine()
+{
+    ConsoleCapture console;
+    managerAt(kNow).clearCache();
+    QCOMPARE(console.lines(), QStringList{QStringLiteral("大户持仓量缓存数据已清除")});
+}

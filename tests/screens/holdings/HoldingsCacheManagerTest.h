@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class HoldingsCacheManagerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void savedSnapshotLoadsBackUnchanged();
+    void storedFormatIsCompactJsonWithReferenceDate();
+    void unreadableEntryIsDeleted_data();
+    void unreadableEntryIsDeleted();
+    void textValueCountsAsNoEntryAndStays();
+    void lifetimeIsSixHundredSecondsInclusive_data();
+    void lifetimeIsSixHundredSecondsInclusive();
+    void clearWithoutEntryStillWritesItsLine();
+};

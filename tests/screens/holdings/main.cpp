@@ -1,0 +1,10 @@
+#include "FuturesDataModelTest.h"
+#include "HoldingsCacheManagerTest.h"
+#include "screens/ExchangeTestMain.h"
+
+int main(int argc, char **argv)
+{
+    return runExchangeTests(argc, argv, {},
+                            {[] { return std::make_unique<HoldingsCacheManagerTest>(); },
+                             [] { return std::make_unique<FuturesDataModelTest>(); }});
+}
