@@ -161,8 +161,12 @@ TEST(LocalExchange, reportsTheRequestWeightOfEachPath)
         {"/fapi/v1/premiumIndex?symbol=BTCUSDT", 1},
         {"/fapi/v1/klines?symbol=BTCUSDT&interval=1d&limit=2", 1},
         {"/fapi/v1/klines?symbol=BTCUSDT&interval=4h&limit=100", 2},
+        {"/fapi/v1/klines?symbol=BTCUSDT&interval=15m&limit=99", 1},
+        {"/fapi/v1/klines?symbol=BTCUSDT&interval=15m&limit=499", 2},
         {"/fapi/v1/klines?symbol=BTCUSDT&interval=15m&limit=500", 5},
-        {"/fapi/v1/klines?symbol=BTCUSDT&interval=15m&limit=1500", 10},
+        {"/fapi/v1/klines?symbol=BTCUSDT&interval=15m&limit=1000", 5},
+        {"/fapi/v1/klines?symbol=BTCUSDT&interval=15m&limit=1001", 10},
+        {"/fapi/v1/klines?symbol=BTCUSDT&interval=15m", 5},
         {"/futures/data/topLongShortPositionRatio?symbol=BTCUSDT&period=5m&limit=1", 0},
         {"/fapi/v1/fundingRate?symbol=BTCUSDT&limit=100", 0},
     };
