@@ -1,11 +1,14 @@
-// Checks the exchange connection once and reports it.
-#include "client/BinanceAPI.h"
-#include "core/ConsoleLog.h"
+// Starts the application: one window on the market overview, more with Ctrl+N.
+#include "ContentView.h"
+#include "VantorelApp.h"
 
-int main()
+#include <QApplication>
+
+int main(int argc, char *argv[])
 {
-    BinanceAPI api;
-    const bool connected = api.checkConnection();
-    vantorel::logLine(connected ? "已连接: " : "未连接: ", BinanceAPI::baseURL());
-    return connected ? 0 : 1;
+    QApplication application(argc, argv);
+    VantorelApp::setUpApplication();
+    VantorelApp app;
+    app.openWindow()->show();
+    return application.exec();
 }

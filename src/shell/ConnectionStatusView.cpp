@@ -1,0 +1,167 @@
+#include "ConnectionStatusView.h"
+
+#include "kit/DesignSystem.h"
+#include "kit/RepeatingAnimation.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace DesignSystem;
+
+namespace {
+
+constexpr double kDot = 8;
+constexpr double kSpacing = 4;
+
+QFont apiFont()
+{
+    return systemFont(11);
+}
+
+// The platform's secondary label colour on a dark background.
+QColor secondaryLabel()
+{
+    return Colors::withOpacity(Qt::white, 0.55);
+}
+
+// The platform's control background in the dark appearance.
+QColor controlBackground()
+{
+    return QColor(30, 30, 30);
+}
+
+} // namespace
+
+ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor, QWidget *parent)
+    : QWidget(parent), m_monitor(connectionMonitor),
+      m_spinner(new RepeatingAnimation(this, 0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), false))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    connect(connectionMonitor, &ConnectionMonitor::changed, this, [this] {
+        if (m_tooltip)
+            m_tooltip->setText(tooltipText());
+        updateGeometry();
+        update();
+    });
+    connect(m_spinner, &RepeatingAnimation::valueChanged, this, [this](double angle) {
+        m_spinnerAngle = angle;
+        if (isSpinnerShown())
+            update();
+    });
+}
+
+ConnectionStatusView::~ConnectionStatusView()
+{
+    delete m_tooltip;
+}
+
+QString ConnectionStatusView::tooltipText() const
+{
+    return m_monitor ? connectionStatusDescription(m_monitor->status()) : QString();
+}
+
+QColor ConnectionStatusView::dotColor() const
+{
+    return m_monitor ? connectionStatusColor(m_monitor->status()) : QColor();
+}
+
+bool ConnectionStatusView::isSpinnerShown() const
+{
+    return m_monitor && m_monitor->status() == ConnectionStatus::checking;
+}
+
+QSize ConnectionStatusView::sizeHint() const
+{
+    const QFontMetricsF metrics(apiFont());
+    double width = kDot + kSpacing + metrics.horizontalAdvance(QStringLiteral("API"));
+    if (isSpinnerShown())
+        width += kDot + kSpacing;
+    return QSizeF(width, std::max(kDot, metrics.height())).toSize();
+}
+
+void ConnectionStatusView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double middle = height() / 2.0;
+    double x = 0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dotColor());
+    painter.drawEllipse(QRectF(x, middle - kDot / 2, kDot, kDot));
+    x += kDot + kSpacing;
+    if (isSpinnerShown()) {
+        // The indeterminate indicator at half size in an 8-point frame.
+        painter.save();
+        painter.translate(x + kDot / 2, middle);
+        painter.rotate(m_spinnerAngle);
+        painter.setPen(QPen(secondaryLabel(), 1.5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(-3.5, -3.5, 7, 7), 0, 270 * 16);
+        painter.restore();
+        x += kDot + kSpacing;
+    }
+    painter.setFont(apiFont());
+    painter.setPen(secondaryLabel());
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("API"));
+}
+
+void ConnectionStatusView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_monitor)
+        m_monitor->manualCheck();
+}
+
+void ConnectionStatusView::enterEvent(QEnterEvent *)
+{
+    setShowTooltip(true);
+}
+
+void ConnectionStatusView::leaveEvent(QEvent *)
+{
+    setShowTooltip(false);
+}
+
+void ConnectionStatusView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_spinner->start();
+}
+
+void ConnectionStatusView::setShowTooltip(bool show)
+{
+    m_showTooltip = show;
+    if (!show) {
+        if (m_tooltip)
+            m_tooltip->hide();
+        return;
+    }
+    // The help floats over whatever lies above the row, so it lives in the window.
+    if (!m_tooltip) {
+        m_tooltip = new QLabel(window());
+        m_tooltip->setFont(systemFont(12));
+        m_tooltip->setContentsMargins(8, 4, 8, 4);
+        m_tooltip->setAutoFillBackground(true);
+        QPalette palette = m_tooltip->palette();
+        palette.setColor(QPalette::Window, controlBackground());
+        palette.setColor(QPalette::WindowText, Colors::textPrimary());
+        m_tooltip->setPalette(palette);
+        auto *shadow = new QGraphicsDropShadowEffect(m_tooltip);
+        shadow->setBlurRadius(4);
+        shadow->setOffset(0, 0);
+        m_tooltip->setGraphicsEffect(shadow);
+    }
+    m_tooltip->setText(tooltipText());
+    placeTooltip();
+    m_tooltip->show();
+    m_tooltip->raise();
+}
+
+void ConnectionStatusView::placeTooltip()
+{
+    m_tooltip->adjustSize();
+    const QPoint centre = mapTo(window(), rect().center());
+    m_tooltip->move(centre.x() - m_tooltip->width() / 2, centre.y() - m_tooltip->height() / 2 - 30);
+}

@@ -1,0 +1,101 @@
+#include "ContentView.h"
+
+#include "DataManager.h"
+#include "ScreenFactory.h"
+#include "SidebarView.h"
+#include "TopNavigationBar.h"
+#include "kit/DesignSystem.h"
+#include "kit/Motion.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+using namespace DesignSystem;
+
+namespace {
+
+// The content area keeps the background colour behind whatever screen it shows.
+class ContentArea : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Colors::background());
+    }
+};
+
+} // namespace
+
+ContentView::ContentView(DataManager &dataManager, QWidget *parent)
+    : QWidget(parent), m_dataManager(dataManager),
+      m_sidebar(new SidebarView(m_selectedTab, dataManager.connectionMonitor())),
+      m_topBar(new TopNavigationBar(m_selectedTab)), m_contentArea(new ContentArea),
+      m_contentLayout(new QVBoxLayout(m_contentArea))
+{
+    setObjectName(QStringLiteral("contentView"));
+    setMinimumSize(1000, 800);
+    m_sidebar->setFixedWidth(kSidebarWidth);
+    m_contentArea->setObjectName(QStringLiteral("contentArea"));
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(0);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_sidebar);
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_topBar);
+    column->addWidget(m_contentArea, 1);
+    row->addLayout(column, 1);
+
+    connect(m_sidebar, &SidebarView::tabSelected, this, &ContentView::setSelectedTab);
+    showScreen();
+}
+
+void ContentView::setSelectedTab(TabSelection tab)
+{
+    if (tab == m_selectedTab)
+        return;
+    m_selectedTab = tab;
+    m_sidebar->setSelectedTab(tab);
+    m_topBar->setSelectedTab(tab);
+    showScreen();
+    emit selectedTabChanged(tab);
+}
+
+void ContentView::showScreen()
+{
+    // The old screen goes at once with the model it owns; the new one is built from scratch.
+    delete m_screen;
+    QWidget *screen = ScreenFactory::makeScreen(m_selectedTab, m_dataManager);
+    m_screen = screen;
+    m_contentLayout->addWidget(screen);
+    if (!isVisible() || screen->graphicsEffect())
+        return;
+    auto *fade = new QGraphicsOpacityEffect(screen);
+    fade->setOpacity(0.0);
+    screen->setGraphicsEffect(fade);
+    auto *animation = new QPropertyAnimation(fade, "opacity", fade);
+    animation->setDuration(Motion::milliseconds(0.3));
+    animation->setEasingCurve(Motion::easeInOut());
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    // Drawing through the effect costs a pixmap per frame; it goes once the screen is in.
+    // Queued: removing the effect deletes the animation, which must not happen inside its signal.
+    connect(
+        animation, &QPropertyAnimation::finished, screen, [screen] { screen->setGraphicsEffect(nullptr); },
+        Qt::QueuedConnection);
+    animation->start();
+}
+
+void ContentView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Colors::background());
+}

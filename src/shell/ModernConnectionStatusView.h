@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ConnectionMonitor.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+class QVariantAnimation;
+class RepeatingAnimation;
+class SymbolButton;
+class TextLabel;
+
+// The sidebar's connection card: a header, then a framed box with a status dot in a pulsing
+// halo (and a turning arc while checking), the state's two lines and a re-check button that
+// is disabled while a check runs. Follows the monitor's changes in place; colours change
+// over 0.3 s. Main thread.
+class ModernConnectionStatusView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ModernConnectionStatusView(ConnectionMonitor *connectionMonitor, QWidget *parent = nullptr);
+
+    static QColor statusColor(ConnectionStatus status);
+    static QString statusText(ConnectionStatus status);
+    static QString statusDescription(ConnectionStatus status);
+
+    // What the card shows now.
+    ConnectionStatus shownStatus() const { return m_status; }
+    QString shownText() const;
+    QString shownDescription() const;
+    // The colour the card is heading to (the colours take 0.3 s to get there).
+    QColor targetColor() const { return statusColor(m_status); }
+    // The colour of the frame, halo and dot at this moment.
+    QColor currentColor() const { return m_currentColor; }
+    bool isArcShown() const { return m_status == ConnectionStatus::checking; }
+    bool isRefreshEnabled() const;
+    bool pulseAnimation() const { return m_pulseAnimation; }
+    double haloDiameter() const { return m_haloDiameter; }
+    double arcAngle() const { return m_arcAngle; }
+    double arcOpacity() const { return m_arcOpacity; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void follow();
+    void applyTransition(double progress);
+
+    QPointer<ConnectionMonitor> m_monitor;
+    ConnectionStatus m_status;
+    bool m_pulseAnimation = false;
+    QColor m_currentColor;
+    QColor m_fromColor;
+    double m_arcOpacity;
+    double m_fromArcOpacity = 0;
+    double m_haloDiameter = 20;
+    double m_arcAngle = 0;
+
+    QWidget *m_statusBox;
+    QWidget *m_indicator;
+    TextLabel *m_text;
+    TextLabel *m_description;
+    SymbolButton *m_refreshButton;
+    QVariantAnimation *m_transition;
+    RepeatingAnimation *m_halo;
+    RepeatingAnimation *m_arcTurn;
+};

@@ -1,0 +1,232 @@
+#include "ShellViewsEnvironment.h"
+
+#include "shell/ConnectionMonitor.h"
+#include "shell/ConnectionStatusView.h"
+#include "shell/ModelTask.h"
+#include "shell/ModernConnectionStatusView.h"
+#include "kit/DesignSystem.h"
+#include "kit/SymbolButton.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+using namespace DesignSystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kPing = "/fapi/v1/ping";
+
+std::shared_ptr<ConnectionMonitor> makeMonitor(std::chrono::milliseconds interval = 1h)
+{
+    ConnectionMonitor::Options options;
+    options.checkInterval = interval;
+    return vantorel::makeModel<ConnectionMonitor>(options);
+}
+
+enum class Ping { answered, unavailable, dropped, silent };
+
+void setPing(Ping ping)
+{
+    localExchange().clearFaults();
+    LocalExchange::Fault fault;
+    switch (ping) {
+    case Ping::answered:
+        return;
+    case Ping::unavailable:
+        fault.status = 503;
+        break;
+    case Ping::dropped:
+        fault.drop = true;
+        break;
+    case Ping::silent:
+        fault.silent = true;
+        break;
+    }
+    localExchange().setFault(kPing, fault);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ping)
+Q_DECLARE_METATYPE(ConnectionStatus)
+
+void ConnectionCardTest::init()
+{
+    localExchange().clearFaults();
+    localExchange().clearRequests();
+}
+
+void ConnectionCardTest::cleanup()
+{
+    // Releases held pings so no check outlives its test.
+    localExchange().clearFaults();
+}
+
+void ConnectionCardTest::cardFollowsTheMonitor_data()
+{
+    QTest::addColumn<Ping>("ping");
+    QTest::addColumn<ConnectionStatus>("status");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<bool>("refreshEnabled");
+    QTest::newRow("reachable") << Ping::answered << ConnectionStatus::connected << "已连接" << "实时数据可用"
+                               << Colors::success() << true;
+    QTest::newRow("503") << Ping::unavailable << ConnectionStatus::disconnected << "未连接" << "请检查网络连接"
+                         << Colors::error() << true;
+    QTest::newRow("connection dropped") << Ping::dropped << ConnectionStatus::disconnected << "未连接"
+                                        << "请检查网络连接" << Colors::error() << true;
+    QTest::newRow("no answer yet") << Ping::silent << ConnectionStatus::checking << "检查中..." << "验证连接中"
+                                   << Colors::warning() << false;
+}
+
+void ConnectionCardTest::cardFollowsTheMonitor()
+{
+    QFETCH(Ping, ping);
+    QFETCH(ConnectionStatus, status);
+    QFETCH(QString, text);
+    QFETCH(QString, description);
+    QFETCH(QColor, color);
+    QFETCH(bool, refreshEnabled);
+
+    // The card starts in the monitor's state before the first answer: checking.
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    QCOMPARE(card.shownStatus(), ConnectionStatus::checking);
+    QVERIFY(card.isArcShown());
+    QVERIFY(!card.isRefreshEnabled());
+    QVERIFY(card.pulseAnimation());
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+
+    setPing(ping);
+    monitor->manualCheck();
+    QTRY_COMPARE(monitor->status(), status);
+    if (status == ConnectionStatus::checking)
+        QTRY_COMPARE(localExchange().requestCount(kPing), 2);
+    QCOMPARE(card.shownStatus(), status);
+    QCOMPARE(card.shownText(), text);
+    QCOMPARE(card.shownDescription(), description);
+    QCOMPARE(card.targetColor(), color);
+    QTRY_COMPARE(card.currentColor(), color);
+    QCOMPARE(card.isRefreshEnabled(), refreshEnabled);
+    QCOMPARE(card.isArcShown(), status == ConnectionStatus::checking);
+    QTRY_COMPARE(card.arcOpacity(), status == ConnectionStatus::checking ? 1.0 : 0.0);
+    // The halo breathes between 20 and 24 points while the card is shown.
+    QTRY_VERIFY(card.haloDiameter() > 21.0);
+    QVERIFY(card.haloDiameter() <= 24.0);
+}
+
+void ConnectionCardTest::refreshStartsACheckAtOnce()
+{
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    auto *button = card.findChild<SymbolButton *>(QStringLiteral("connectionRefreshButton"));
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+
+    setPing(Ping::silent);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(card.shownStatus(), ConnectionStatus::checking);
+    QVERIFY(!button->isEnabled());
+    QTRY_COMPARE(localExchange().requestCount(kPing), 2);
+
+    setPing(Ping::answered);
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    QVERIFY(button->isEnabled());
+}
+
+void ConnectionCardTest::disabledRefreshStartsNoCheck()
+{
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    setPing(Ping::silent);
+    monitor->manualCheck();
+    QTRY_COMPARE(localExchange().requestCount(kPing), 2);
+    auto *button = card.findChild<SymbolButton *>(QStringLiteral("connectionRefreshButton"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    // A stray third request would have arrived by the time a fresh check answers.
+    setPing(Ping::answered);
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    QCOMPARE(localExchange().requestCount(kPing), 2);
+}
+
+void ConnectionCardTest::timerCheckDisablesTheButtonToo()
+{
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor(300ms);
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    setPing(Ping::silent);
+    // No manual check: the timer's next tick starts one.
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::checking);
+    QVERIFY(!card.isRefreshEnabled());
+    QVERIFY(card.isArcShown());
+    QCOMPARE(card.shownText(), QStringLiteral("检查中..."));
+}
+
+void ConnectionCardTest::compactViewChecksOnEveryClick()
+{
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget window;
+    window.resize(200, 120);
+    auto *view = new ConnectionStatusView(monitor.get(), &window);
+    view->move(50, 60);
+    window.show();
+    QCOMPARE(view->dotColor(), connectionStatusColor(ConnectionStatus::checking));
+    QVERIFY(view->isSpinnerShown());
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QCOMPARE(view->dotColor(), connectionStatusColor(ConnectionStatus::connected));
+    QVERIFY(!view->isSpinnerShown());
+    QCOMPARE(view->tooltipText(), QStringLiteral("API 连接正常"));
+
+    // There is no disabled state: a click during a check starts another one.
+    setPing(Ping::silent);
+    QTest::mouseClick(view, Qt::LeftButton);
+    QCOMPARE(monitor->status(), ConnectionStatus::checking);
+    QVERIFY(view->isSpinnerShown());
+    QCOMPARE(view->tooltipText(), QStringLiteral("检查连接中..."));
+    QTest::mouseClick(view, Qt::LeftButton);
+    QTRY_COMPARE(localExchange().requestCount(kPing), 3);
+    setPing(Ping::answered);
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+
+    setPing(Ping::unavailable);
+    QTest::mouseClick(view, Qt::LeftButton);
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::disconnected);
+    QCOMPARE(view->dotColor(), connectionStatusColor(ConnectionStatus::disconnected));
+
+    // Hovering shows the state's description 30 points above the row.
+    const QPointF inside(view->rect().center());
+    QEnterEvent enter(inside, view->mapTo(&window, inside), view->mapToGlobal(inside));
+    QCoreApplication::sendEvent(view, &enter);
+    QVERIFY(view->showTooltip());
+    auto *tooltip = window.findChild<QLabel *>();
+    QVERIFY(tooltip && tooltip->isVisible());
+    QCOMPARE(tooltip->text(), QStringLiteral("API 连接失败"));
+    const QPointF tooltipCentre = QRectF(tooltip->geometry()).center();
+    QVERIFY(qAbs(tooltipCentre.y() - (QRectF(view->geometry()).center().y() - 30)) <= 1.0);
+    QVERIFY(qAbs(tooltipCentre.x() - QRectF(view->geometry()).center().x()) <= 1.0);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    QVERIFY(!view->showTooltip());
+    QVERIFY(!tooltip->isVisible());
+}

@@ -1,0 +1,189 @@
+#include "ShellViewsEnvironment.h"
+
+#include "shell/ContentView.h"
+#include "shell/DataManager.h"
+#include "shell/PlaceholderScreen.h"
+#include "shell/SidebarItemView.h"
+#include "shell/SidebarView.h"
+#include "shell/TopNavigationBar.h"
+#include "shell/VantorelApp.h"
+#include "kit/DesignSystem.h"
+#include "kit/TextLabel.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QString topBarTitle(ContentView &view)
+{
+    return view.topBar()->findChild<TextLabel *>(QStringLiteral("topBarTitle"))->text();
+}
+
+QString topBarSubtitle(ContentView &view)
+{
+    return view.topBar()->findChild<TextLabel *>(QStringLiteral("topBarSubtitle"))->text();
+}
+
+} // namespace
+
+void WindowTest::init()
+{
+    localExchange().clearFaults();
+}
+
+void WindowTest::opensAtDefaultSizeAndKeepsItsMinimum()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    QCOMPARE(window->size(), QSize(1200, 900));
+    QCOMPARE(window->minimumSize(), QSize(1000, 800));
+    QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    window->resize(640, 480);
+    QCOMPARE(window->size(), QSize(1000, 800));
+    window->resize(2400, 1600);
+    QCOMPARE(window->size(), QSize(2400, 1600));
+}
+
+void WindowTest::sidebarKeepsItsWidthAtTheMinimum()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->resize(1000, 800);
+    window->show();
+    QCOMPARE(window->sidebar()->width(), 280);
+    QCOMPARE(window->sidebar()->height(), 800);
+    QCOMPARE(window->topBar()->width(), 720);
+    QCOMPARE(window->topBar()->x(), 280);
+    QCOMPARE(window->currentScreen()->width(), 720);
+}
+
+void WindowTest::newWindowSharesTheDataManager()
+{
+    VantorelApp app;
+    ContentView *first = app.openWindow();
+    first->show();
+    first->setSelectedTab(TabSelection::settings);
+
+    auto *action = first->findChild<QAction *>(QStringLiteral("newWindowAction"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("New Window"));
+    QCOMPARE(action->shortcut(), QKeySequence(QKeySequence::New));
+    action->trigger();
+
+    const QList<ContentView *> windows = app.windows();
+    QCOMPARE(windows.size(), 2);
+    ContentView *second = windows.last();
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->size(), QSize(1200, 900));
+    QCOMPARE(&second->dataManager(), &first->dataManager());
+    // Each window has its own tab; the second starts on the market overview.
+    QCOMPARE(second->selectedTab(), TabSelection(TabSelection::marketOverview));
+    QCOMPARE(first->selectedTab(), TabSelection(TabSelection::settings));
+
+    second->close();
+    QTRY_COMPARE(app.windows().size(), 1);
+}
+
+void WindowTest::firstDisplayShowsTheMarketOverview()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    QCOMPARE(window->selectedTab(), TabSelection(TabSelection::marketOverview));
+    QVERIFY(window->sidebar()->items().first()->isSelected());
+    QCOMPARE(topBarTitle(*window), QStringLiteral("市场全局"));
+    QCOMPARE(topBarSubtitle(*window), QStringLiteral("全市场概览和高交易量合约分析"));
+    QWidget *screen = window->currentScreen();
+    QVERIFY(screen && screen->isVisible());
+    QCOMPARE(screen->geometry(), screen->parentWidget()->rect());
+}
+
+void WindowTest::contentAreaShowsTheBackgroundBehindTheScreen()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    auto *area = window->findChild<QWidget *>(QStringLiteral("contentArea"));
+    QVERIFY(area);
+    // Even with no screen in it.
+    delete window->currentScreen();
+    const QImage image = area->grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2).rgb(),
+             DesignSystem::Colors::background().rgb());
+}
+
+void WindowTest::selectingAnotherTabBuildsAFreshScreen()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    QPointer<QWidget> first = window->currentScreen();
+    window->setSelectedTab(TabSelection::buyingOpportunity);
+    QVERIFY(first.isNull());
+    QPointer<QWidget> buying = window->currentScreen();
+    QVERIFY(buying);
+    window->setSelectedTab(TabSelection::factorAnalysis);
+    QVERIFY(buying.isNull());
+    window->setSelectedTab(TabSelection::buyingOpportunity);
+    QVERIFY(window->currentScreen());
+    QVERIFY(window->currentScreen() != buying.data());
+    QCOMPARE(topBarTitle(*window), QStringLiteral("买入时机"));
+}
+
+void WindowTest::reselectingTheShownTabKeepsItsScreen()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    window->setSelectedTab(TabSelection::settings);
+    QPointer<QWidget> settings = window->currentScreen();
+    window->setSelectedTab(TabSelection::settings);
+    QCOMPARE(window->currentScreen(), settings.data());
+    QTest::mouseClick(window->sidebar()->items().last(), Qt::LeftButton);
+    QCOMPARE(window->currentScreen(), settings.data());
+    QVERIFY(settings);
+}
+
+void WindowTest::modelChangesDoNotRebuildTheScreen()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    QPointer<QWidget> screen = window->currentScreen();
+    ConnectionMonitor *monitor = app.dataManager().connectionMonitor();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QSignalSpy changes(&app.dataManager(), &DataManager::changed);
+    monitor->manualCheck();
+    QTRY_COMPARE(changes.count(), 2);
+    QCOMPARE(window->currentScreen(), screen.data());
+}
+
+void WindowTest::holdingsAndFundingScreensShowTheKeptModels_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("holdings") << int(TabSelection::holdings);
+    QTest::newRow("funding rate") << int(TabSelection::fundingRate);
+}
+
+void WindowTest::holdingsAndFundingScreensShowTheKeptModels()
+{
+    QFETCH(int, tab);
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    window->setSelectedTab(TabSelection::Case(tab));
+    auto *placeholder = qobject_cast<PlaceholderScreen *>(window->currentScreen());
+    if (!placeholder)
+        QSKIP("the real screen is built; its own tests check the model it shows");
+    QObject *kept = tab == TabSelection::holdings ? static_cast<QObject *>(app.dataManager().futuresDataModel())
+                                                  : static_cast<QObject *>(app.dataManager().fundingRateDataModel());
+    QCOMPARE(placeholder->model(), kept);
+    // Coming back shows the same model instance.
+    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::Case(tab));
+    QCOMPARE(qobject_cast<PlaceholderScreen *>(window->currentScreen())->model(), kept);
+}
