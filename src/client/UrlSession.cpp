@@ -154,6 +154,9 @@ HttpReply UrlSession::get(const std::string &url)
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    // The shared cache keeps as many idle connections as the market overview runs requests
+    // at once, so its next burst reuses them instead of opening new ones.
+    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 32L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, shared.connectSeconds.load());
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, shared.idleSeconds.load());
