@@ -45,6 +45,77 @@ private:
     Painter m_painter;
 };
 
+// The framed status row: indicator, texts, a flexible gap and the button, 16 apart and 16 in
+// from the frame, all centred vertically. It places its parts itself, so the indicator's many
+// size changes a second move only the texts beside it and never re-lay the window.
+class StatusRow : public QWidget
+{
+public:
+    explicit StatusRow(PaintedBox::Painter background) : m_background(std::move(background)) {}
+
+    void setParts(QWidget *indicator, QWidget *texts, QWidget *button)
+    {
+        m_indicator = indicator;
+        m_texts = texts;
+        m_button = button;
+        for (QWidget *part : {indicator, texts, button})
+            part->setParent(this);
+        place();
+    }
+
+    void setIndicatorSide(int side)
+    {
+        if (side == m_side)
+            return;
+        m_side = side;
+        place();
+    }
+
+    QSize sizeHint() const override
+    {
+        const int gap = int(Spacing::md);
+        const QSize texts = m_texts ? m_texts->sizeHint() : QSize();
+        const QSize button = m_button ? m_button->sizeHint() : QSize();
+        const int content = std::max({kLargestHalo, texts.height(), button.height()});
+        return {gap + kLargestHalo + gap + texts.width() + gap + button.width() + gap, gap + content + gap};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_background(painter, rect());
+    }
+
+private:
+    static constexpr int kLargestHalo = 24;
+
+    void place()
+    {
+        if (!m_indicator)
+            return;
+        const int gap = int(Spacing::md);
+        const int middle = height() / 2;
+        m_indicator->setGeometry(gap, middle - m_side / 2, m_side, m_side);
+        const QSize button = m_button->sizeHint();
+        const int buttonLeft = width() - gap - button.width();
+        m_button->setGeometry(buttonLeft, middle - button.height() / 2, button.width(), button.height());
+        const int textsLeft = gap + m_side + gap;
+        const int textsHeight = m_texts->sizeHint().height();
+        m_texts->setGeometry(textsLeft, middle - textsHeight / 2, std::max(0, buttonLeft - textsLeft),
+                             textsHeight);
+    }
+
+    PaintedBox::Painter m_background;
+    QWidget *m_indicator = nullptr;
+    QWidget *m_texts = nullptr;
+    QWidget *m_button = nullptr;
+    int m_side = 20;
+};
+
 } // namespace
 
 QColor ModernConnectionStatusView::statusColor(ConnectionStatus status)
@@ -108,17 +179,14 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
     header->addStretch(1);
     column->addLayout(header);
 
-    m_statusBox = new PaintedBox([this](QPainter &painter, const QRectF &rect) {
+    auto *statusRow = new StatusRow([this](QPainter &painter, const QRectF &rect) {
         painter.setPen(QPen(Colors::withOpacity(m_currentColor, 0.3), 1.0));
         painter.setBrush(Colors::surfaceElevated());
         painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::md, CornerRadius::md);
     });
+    m_statusBox = statusRow;
     m_statusBox->setObjectName(QStringLiteral("connectionStatusBox"));
     column->addWidget(m_statusBox);
-
-    auto *row = new QHBoxLayout(m_statusBox);
-    row->setContentsMargins(int(Spacing::md), int(Spacing::md), int(Spacing::md), int(Spacing::md));
-    row->setSpacing(int(Spacing::md));
 
     // Halo, dot and, while checking, the arc; as large as the halo, so the texts beside it
     // move as it breathes.
@@ -142,23 +210,21 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
         }
     });
     m_indicator->setObjectName(QStringLiteral("connectionIndicator"));
-    m_indicator->setFixedSize(20, 20);
-    row->addWidget(m_indicator, 0, Qt::AlignVCenter);
 
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    auto *texts = new QWidget;
+    auto *lines = new QVBoxLayout(texts);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
     m_text = new TextLabel(QString(), withWeight(Typography::footnote(), QFont::Medium), Colors::textPrimary());
     m_text->setObjectName(QStringLiteral("connectionStatusText"));
     m_description = new TextLabel(QString(), Typography::caption2(), Colors::textTertiary());
     m_description->setObjectName(QStringLiteral("connectionStatusDescription"));
-    texts->addWidget(m_text);
-    texts->addWidget(m_description);
-    row->addLayout(texts);
-    row->addStretch(1);
+    lines->addWidget(m_text);
+    lines->addWidget(m_description);
 
     m_refreshButton = new SymbolButton("arrow.clockwise", 12, QFont::Medium, Colors::textSecondary());
     m_refreshButton->setObjectName(QStringLiteral("connectionRefreshButton"));
-    row->addWidget(m_refreshButton, 0, Qt::AlignVCenter);
+    statusRow->setParts(m_indicator, texts, m_refreshButton);
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] {
         if (m_monitor)
             m_monitor->manualCheck();
@@ -172,9 +238,7 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
             [this](const QVariant &progress) { applyTransition(progress.toDouble()); });
     connect(m_halo, &RepeatingAnimation::valueChanged, this, [this](double diameter) {
         m_haloDiameter = diameter;
-        const int side = qCeil(diameter);
-        if (m_indicator->width() != side)
-            m_indicator->setFixedSize(side, side);
+        static_cast<StatusRow *>(m_statusBox)->setIndicatorSide(qCeil(diameter));
         m_indicator->update();
     });
     connect(m_arcTurn, &RepeatingAnimation::valueChanged, this, [this](double angle) {
