@@ -1,0 +1,403 @@
+#include "MarketOverviewDataModelTest.h"
+
+#include "screens/ExchangeTestMain.h"
+#include "screens/market_overview/MarketOverviewCacheManager.h"
+#include "screens/market_overview/MarketOverviewDataModel.h"
+#include "shell/ConsoleCapture.h"
+#include "shell/ModelTask.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace std::chrono_literals;
+using Planted = LocalExchange::Planted;
+
+namespace {
+
+constexpr int kRefreshTimeoutMs = 120'000;
+const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
+const std::string kKlines = "/fapi/v1/klines";
+
+std::shared_ptr<MarketOverviewDataModel> makeModel()
+{
+    return vantorel::makeModel<MarketOverviewDataModel>();
+}
+
+bool runRefresh(MarketOverviewDataModel &model)
+{
+    QSignalSpy ended(&model, &MarketOverviewDataModel::refreshEnded);
+    model.fetchMarketData();
+    return ended.wait(kRefreshTimeoutMs);
+}
+
+template <typename Row>
+std::vector<std::string> symbolsOf(const std::vector<Row> &rows)
+{
+    std::vector<std::string> symbols;
+    for (const Row &row : rows)
+        symbols.push_back(row.symbol);
+    return symbols;
+}
+
+bool contains(const std::vector<std::string> &symbols, const std::string &symbol)
+{
+    return std::find(symbols.begin(), symbols.end(), symbol) != symbols.end();
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+QVariant storedSnapshot()
+{
+    return QSettings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel"))
+        .value(QStringLiteral("MarketOverviewCache"));
+}
+
+LocalExchange::Fault faultOf(int status, const std::string &symbol = {}, int times = -1)
+{
+    LocalExchange::Fault fault;
+    fault.status = status;
+    fault.symbol = symbol;
+    fault.times = times;
+    return fault;
+}
+
+// The published state at one change.
+struct State
+{
+    bool isLoading;
+    bool hasInitialData;
+    size_t highVolume;
+    int64_t rising;
+    int64_t falling;
+    int64_t total;
+    size_t gainers;
+};
+
+State stateOf(const MarketOverviewDataModel &model)
+{
+    return {model.isLoading(),
+            model.hasInitialData(),
+            model.highVolumeContracts().size(),
+            model.risingContractsCount(),
+            model.fallingContractsCount(),
+            model.totalContractsCount(),
+            model.topDailyGainers().size()};
+}
+
+} // namespace
+
+void MarketOverviewDataModelTest::init()
+{
+    clearTestPreferences();
+    testExchange().clearFaults();
+    testExchange().clearRequests();
+}
+
+void MarketOverviewDataModelTest::cleanup()
+{
+    testExchange().clearFaults();
+}
+
+void MarketOverviewDataModelTest::refreshPublishesTheExpectedOverview()
+{
+    auto model = makeModel();
+    ConsoleCapture console;
+    QVERIFY(runRefresh(*model));
+    const QStringList lines = console.lines();
+    console.restore();
+
+    const LocalExchange::ExpectedOverview expected = testExchange().expectedMarketOverview();
+    QCOMPARE(model->risingContractsCount(), expected.risingCount);
+    QCOMPARE(model->fallingContractsCount(), expected.fallingCount);
+    QCOMPARE(model->totalContractsCount(), expected.risingCount + expected.fallingCount);
+    QCOMPARE(symbolsOf(model->highVolumeContracts()), expected.highVolumeSymbols);
+    QCOMPARE(symbolsOf(model->topDailyGainers()), expected.topGainerSymbols);
+    for (size_t i = 0; i < expected.highVolume.size(); ++i) {
+        const HighVolumeContract &shown = model->highVolumeContracts()[i];
+        const ExpectedHighVolumeRow &row = expected.highVolume[i];
+        QVERIFY2(near(shown.volume, row.volume) && near(shown.priceChangePercent, row.priceChangePercent) &&
+                     near(shown.dailyChangePercent, row.dailyChangePercent) &&
+                     near(shown.fundingRate, row.fundingRate),
+                 row.symbol.c_str());
+    }
+    for (size_t i = 0; i < expected.topGainers.size(); ++i) {
+        const DailyGainerContract &shown = model->topDailyGainers()[i];
+        const ExpectedGainerRow &row = expected.topGainers[i];
+        QVERIFY2(near(shown.dailyChangePercent, row.dailyChangePercent) && near(shown.price, row.price) &&
+                     near(shown.openPrice, row.openPrice) && near(shown.volume, row.volume) &&
+                     near(shown.fundingRate, row.fundingRate),
+                 row.symbol.c_str());
+    }
+    // The planted boundaries.
+    const std::vector<std::string> highVolume = symbolsOf(model->highVolumeContracts());
+    QVERIFY(contains(highVolume, Planted::kVolumeAt));
+    QVERIFY(contains(highVolume, Planted::kVolumeNegativeFunding));
+    QVERIFY(!contains(highVolume, Planted::kVolumeBelow));
+    QVERIFY(!contains(highVolume, Planted::kVolumeZeroFunding));
+    QVERIFY(!contains(highVolume, Planted::kVolumeLate));
+    const std::vector<std::string> gainers = symbolsOf(model->topDailyGainers());
+    QCOMPARE(gainers.size(), size_t{6});
+    QVERIFY(!contains(gainers, Planted::kGainerZeroFunding));
+    QVERIFY(!contains(gainers, Planted::kGainerFalling24h));
+    QVERIFY(!contains(gainers, Planted::kZeroOpen));
+    QVERIFY(!contains(highVolume, Planted::kZeroOpen));
+    QVERIFY(!model->isLoading());
+    QVERIFY(model->hasInitialData());
+
+    const size_t contracts = testExchange().market().tradingPerpetuals().size();
+    QVERIFY(lines.contains(QStringLiteral("获取到 %1 个交易对").arg(contracts)));
+    QVERIFY(lines.filter(QStringLiteral("个合约的24小时统计数据")).size() == 1);
+    QVERIFY(lines.filter(QStringLiteral("缓存市场概览数据失败")).isEmpty());
+
+    const std::optional<MarketOverviewCache> snapshot = MarketOverviewCacheManager().loadCache();
+    QVERIFY(snapshot);
+    QVERIFY(snapshot->topDailyGainers == model->topDailyGainers());
+    QVERIFY(snapshot->highVolumeContracts == model->highVolumeContracts());
+    QCOMPARE(snapshot->totalContractsCount, model->totalContractsCount());
+}
+
+void MarketOverviewDataModelTest::refreshPublishesInOneOrderedBatch()
+{
+    auto model = makeModel();
+    std::vector<State> states;
+    connect(model.get(), &MarketOverviewDataModel::changed, this, [&] { states.push_back(stateOf(*model)); });
+    QVERIFY(runRefresh(*model));
+
+    // isLoading, then the lists and counts in their order, isLoading off, hasInitialData last.
+    QCOMPARE(states.size(), size_t{8});
+    QVERIFY(states[0].isLoading && states[0].highVolume == 0);
+    QVERIFY(states[1].highVolume > 0 && states[1].rising == 0);
+    QVERIFY(states[2].rising > 0 && states[2].falling == 0);
+    QVERIFY(states[3].falling > 0 && states[3].total == 0);
+    QVERIFY(states[4].total > 0 && states[4].gainers == 0);
+    QVERIFY(states[5].gainers == 6 && states[5].isLoading);
+    QVERIFY(!states[6].isLoading && !states[6].hasInitialData);
+    QVERIFY(!states[7].isLoading && states[7].hasInitialData);
+}
+
+void MarketOverviewDataModelTest::failedListOrTickersChangeOnlyTheLoadingFlag_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("listArrives");
+    QTest::newRow("contract list") << QStringLiteral("/fapi/v1/exchangeInfo") << false;
+    QTest::newRow("tickers") << QStringLiteral("/fapi/v1/ticker/24hr") << true;
+}
+
+void MarketOverviewDataModelTest::failedListOrTickersChangeOnlyTheLoadingFlag()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, listArrives);
+    auto model = makeModel();
+    QVERIFY(runRefresh(*model));
+    const std::vector<std::string> shownGainers = symbolsOf(model->topDailyGainers());
+    const QVariant storedBefore = storedSnapshot();
+
+    testExchange().setFault(path.toStdString(), faultOf(503));
+    std::vector<State> states;
+    connect(model.get(), &MarketOverviewDataModel::changed, this, [&] { states.push_back(stateOf(*model)); });
+    ConsoleCapture console;
+    QVERIFY(runRefresh(*model));
+    const QStringList lines = console.lines();
+    console.restore();
+
+    QCOMPARE(states.size(), size_t{2});
+    QVERIFY(states[0].isLoading);
+    QVERIFY(!states[1].isLoading && states[1].hasInitialData);
+    QCOMPARE(symbolsOf(model->topDailyGainers()), shownGainers);
+    QCOMPARE(storedSnapshot(), storedBefore);
+    QCOMPARE(lines.size(), listArrives ? 2 : 1);
+    if (listArrives)
+        QVERIFY(lines.first().endsWith(QStringLiteral(" 个交易对")));
+    QVERIFY(lines.last().startsWith(QStringLiteral("获取市场数据失败: ")));
+    QVERIFY(lines.last().size() > QStringLiteral("获取市场数据失败: ").size());
+}
+
+void MarketOverviewDataModelTest::refreshWhoseEveryContractRequestFailedKeepsWhatWasShown()
+{
+    auto model = makeModel();
+    QVERIFY(runRefresh(*model));
+    const std::vector<std::string> shownGainers = symbolsOf(model->topDailyGainers());
+    const std::vector<std::string> shownHighVolume = symbolsOf(model->highVolumeContracts());
+    const QVariant storedBefore = storedSnapshot();
+
+    testExchange().setFault(kPremiumIndex, faultOf(500));
+    testExchange().setFault(kKlines, faultOf(500));
+    ConsoleCapture console;
+    QVERIFY(runRefresh(*model));
+    const QStringList lines = console.lines();
+    console.restore();
+
+    QVERIFY(lines.contains(QStringLiteral("获取市场数据失败: API错误: 500")));
+    QVERIFY(!model->isLoading());
+    QCOMPARE(symbolsOf(model->topDailyGainers()), shownGainers);
+    QCOMPARE(symbolsOf(model->highVolumeContracts()), shownHighVolume);
+    QCOMPARE(storedSnapshot(), storedBefore);
+}
+
+void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("emptyCandles");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("funding fails once") << QString::fromStdString(kPremiumIndex) << false << 1 << true;
+    QTest::newRow("funding fails twice") << QString::fromStdString(kPremiumIndex) << false << 2 << false;
+    QTest::newRow("no candle once") << QString::fromStdString(kKlines) << true << 1 << true;
+    QTest::newRow("no candle twice") << QString::fromStdString(kKlines) << true << 2 << false;
+}
+
+void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, emptyCandles);
+    QFETCH(int, failures);
+    QFETCH(bool, kept);
+    LocalExchange::Fault fault = faultOf(emptyCandles ? 0 : 500, Planted::kVolumeAt, failures);
+    if (emptyCandles)
+        fault.body = LocalExchange::Fault::Body::EmptyArray;
+    testExchange().setFault(path.toStdString(), fault);
+    auto model = makeModel();
+    QVERIFY(runRefresh(*model));
+    QCOMPARE(contains(symbolsOf(model->highVolumeContracts()), Planted::kVolumeAt), kept);
+
+    std::vector<int64_t> times;
+    for (const LocalExchange::RecordedRequest &request : testExchange().requests()) {
+        if (request.path == path.toStdString() && request.symbol == Planted::kVolumeAt)
+            times.push_back(request.atMs);
+    }
+    QVERIFY(times.size() >= 2);
+    QVERIFY2(times[1] - times[0] >= 100, std::to_string(times[1] - times[0]).c_str());
+}
+
+void MarketOverviewDataModelTest::rateLimitReplyPausesEveryRequest()
+{
+    LocalExchange::Fault limited = faultOf(429, Planted::kVolumeAt, 1);
+    limited.retryAfterSeconds = 1;
+    testExchange().setFault(kPremiumIndex, limited);
+    auto model = makeModel();
+    ConsoleCapture console;
+    QVERIFY(runRefresh(*model));
+    const QStringList pauseLines = console.lines().filter(QStringLiteral("请求过于频繁"));
+    console.restore();
+
+    QCOMPARE(pauseLines.size(), 1);
+    QCOMPARE(symbolsOf(model->highVolumeContracts()), testExchange().expectedMarketOverview().highVolumeSymbols);
+    const std::vector<LocalExchange::RecordedRequest> requests = testExchange().requests();
+    const auto refused = std::find_if(requests.begin(), requests.end(),
+                                      [](const LocalExchange::RecordedRequest &r) { return r.status == 429; });
+    QVERIFY(refused != requests.end());
+    // Requests already on their way may still arrive just after the refusal; nothing new
+    // is sent until the second has passed.
+    for (const LocalExchange::RecordedRequest &request : requests) {
+        const int64_t after = request.atMs - refused->atMs;
+        QVERIFY2(after <= 100 || after >= 1000, (request.target + " " + std::to_string(after)).c_str());
+    }
+}
+
+void MarketOverviewDataModelTest::secondStartWhileRefreshingIsIgnored()
+{
+    MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 1, 2, 3, vantorel::systemNow()});
+    auto model = makeModel();
+    QSignalSpy ended(model.get(), &MarketOverviewDataModel::refreshEnded);
+    QSignalSpy checked(model.get(), &MarketOverviewDataModel::initialDataChecked);
+    model->fetchMarketData();
+    model->fetchMarketData();
+    model->checkInitialData();
+    QCOMPARE(checked.count(), 1);
+    QVERIFY(model->isLoading());
+    QVERIFY(ended.wait(kRefreshTimeoutMs));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(testExchange().requestCount("/fapi/v1/exchangeInfo"), 1);
+    QCOMPARE(model->totalContractsCount(), testExchange().expectedMarketOverview().totalCount);
+}
+
+void MarketOverviewDataModelTest::restoredSnapshotIsPublishedAsStored()
+{
+    MarketOverviewCache stored;
+    stored.topDailyGainers.emplace_back("AUSDT", 5, 1.05, 1, 1e6, 0.0001);
+    stored.highVolumeContracts.push_back({"BUSDT", 2e9, 1.5, 0.5, -0.0001});
+    stored.risingContractsCount = 10;
+    stored.fallingContractsCount = 20;
+    stored.totalContractsCount = 31;
+    stored.lastUpdated = vantorel::systemNow() - 60s;
+    MarketOverviewCacheManager().saveCache(stored);
+
+    auto model = makeModel();
+    std::vector<State> states;
+    connect(model.get(), &MarketOverviewDataModel::changed, this, [&] { states.push_back(stateOf(*model)); });
+    QSignalSpy checked(model.get(), &MarketOverviewDataModel::initialDataChecked);
+    model->checkInitialData();
+    QVERIFY(checked.wait());
+    QCOMPARE(states.size(), size_t{7});
+    QVERIFY(states[0].gainers == 1 && states[0].highVolume == 0);
+    QVERIFY(states[4].total == 31 && !states[4].hasInitialData);
+    QVERIFY(states[5].hasInitialData);
+    QVERIFY(!states[6].isLoading);
+    QVERIFY(model->topDailyGainers() == stored.topDailyGainers);
+    QVERIFY(model->highVolumeContracts() == stored.highVolumeContracts);
+    QCOMPARE(model->totalContractsCount(), 31);
+    QCOMPARE(testExchange().requests().size(), size_t{0});
+
+    // With nothing stored, nothing changes.
+    clearTestPreferences();
+    auto fresh = makeModel();
+    QSignalSpy freshChanges(fresh.get(), &MarketOverviewDataModel::changed);
+    QSignalSpy freshChecked(fresh.get(), &MarketOverviewDataModel::initialDataChecked);
+    fresh->checkInitialData();
+    QVERIFY(freshChecked.wait());
+    QCOMPARE(freshChanges.count(), 0);
+}
+
+void MarketOverviewDataModelTest::timerClearsTheSnapshotAndRefreshes()
+{
+    MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 1, 2, 3, vantorel::systemNow()});
+    MarketOverviewDataModel::Options options;
+    options.refreshInterval = 300ms;
+    auto model = vantorel::makeModel<MarketOverviewDataModel>(options);
+    const auto activeTimers = [&] {
+        const QList<QTimer *> timers = model->findChildren<QTimer *>();
+        return std::count_if(timers.begin(), timers.end(), [](const QTimer *timer) { return timer->isActive(); });
+    };
+    QCOMPARE(activeTimers(), 0); // creation starts no timer
+    model->startAutoRefresh();
+    model->startAutoRefresh();
+    QCOMPARE(activeTimers(), 1);
+
+    ConsoleCapture console;
+    QSignalSpy ended(model.get(), &MarketOverviewDataModel::refreshEnded);
+    QVERIFY(ended.wait(kRefreshTimeoutMs));
+    model->stopAutoRefresh();
+    QCOMPARE(activeTimers(), 0);
+    const QStringList lines = console.lines();
+    console.restore();
+    QCOMPARE(lines.value(0), QStringLiteral("市场概览缓存数据已清除"));
+    QCOMPARE(model->totalContractsCount(), testExchange().expectedMarketOverview().totalCount);
+}
+
+void MarketOverviewDataModelTest::modelReleasedMidRefreshIsDeletedAfterIt()
+{
+    LocalExchange::Fault slow;
+    slow.delayMs = 200;
+    slow.times = 1;
+    testExchange().setFault("/fapi/v1/ticker/24hr", slow);
+    auto model = makeModel();
+    QPointer<MarketOverviewDataModel> guard(model.get());
+    model->fetchMarketData();
+    QTRY_VERIFY(testExchange().requestCount("/fapi/v1/ticker/24hr") >= 1);
+    model.reset();
+    QVERIFY(guard);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kRefreshTimeoutMs);
+    // The refresh ran to its end and stored its snapshot.
+    const std::optional<MarketOverviewCache> snapshot = MarketOverviewCacheManager().loadCache();
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->totalContractsCount, testExchange().expectedMarketOverview().totalCount);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class MarketOverviewDataModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void refreshPublishesTheExpectedOverview();
+    void refreshPublishesInOneOrderedBatch();
+    void failedListOrTickersChangeOnlyTheLoadingFlag_data();
+    void failedListOrTickersChangeOnlyTheLoadingFlag();
+    void refreshWhoseEveryContractRequestFailedKeepsWhatWasShown();
+    void perContractRequestsGetTwoAttempts_data();
+    void perContractRequestsGetTwoAttempts();
+    void rateLimitReplyPausesEveryRequest();
+    void secondStartWhileRefreshingIsIgnored();
+    void restoredSnapshotIsPublishedAsStored();
+    void timerClearsTheSnapshotAndRefreshes();
+    void modelReleasedMidRefreshIsDeletedAfterIt();
+};
