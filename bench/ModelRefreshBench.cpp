@@ -1,0 +1,116 @@
+// The market overview refresh and the holdings scan, run by their models against the
+// local exchange with 300 contracts and 20 ms of latency per reply.
+// Market overview: the refresh's time in round trips (time / latency); its per-contract
+// requests run concurrently, so it costs a few dozen round trips, not one per contract.
+// Holdings: the scan's time over requests x latency; 1.00 means the model adds nothing to
+// the network's own delay (goal: at most 1.05).
+#include "screens/holdings/FuturesDataModel.h"
+#include "screens/market_overview/MarketOverviewDataModel.h"
+#include "shell/ModelTask.h"
+#include "support/LocalExchange.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLatencyMs = 20;
+LocalExchange *g_exchange = nullptr;
+
+// The client's console lines would measure the terminal, not the requests.
+class SilencedStdout
+{
+public:
+    SilencedStdout() : m_saved(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        if (!std::freopen("/dev/null", "w", stdout))
+            std::perror("freopen");
+    }
+    ~SilencedStdout()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
+
+// Runs `start` and the event loop until `finished` is emitted; the seconds it took.
+template <typename Model, typename Signal>
+double timeUntil(Model &model, Signal finished, void (Model::*start)())
+{
+    QEventLoop loop;
+    QObject::connect(&model, finished, &loop, &QEventLoop::quit);
+    const auto begin = std::chrono::steady_clock::now();
+    (model.*start)();
+    loop.exec();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void BM_MarketOverviewRefresh(benchmark::State &state)
+{
+    auto model = vantorel::makeModel<MarketOverviewDataModel>();
+    const SilencedStdout silenced;
+    double seconds = 0;
+    int64_t requests = 0;
+    for (auto _ : state) {
+        g_exchange->clearRequests();
+        seconds += timeUntil(*model, &MarketOverviewDataModel::refreshEnded, &MarketOverviewDataModel::fetchMarketData);
+        requests += static_cast<int64_t>(g_exchange->requests().size());
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["requests"] = static_cast<double>(requests) / iterations;
+    state.counters["roundTrips"] = seconds / iterations / (kLatencyMs / 1000.0);
+    state.counters["gainers"] = static_cast<double>(model->topDailyGainers().size());
+}
+BENCHMARK(BM_MarketOverviewRefresh)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_HoldingsScan(benchmark::State &state)
+{
+    FuturesDataModel::Options options;
+    options.refreshInterval = std::chrono::hours(1);
+    auto model = vantorel::makeModel<FuturesDataModel>(options);
+    const SilencedStdout silenced;
+    double seconds = 0;
+    int64_t requests = 0;
+    for (auto _ : state) {
+        g_exchange->clearRequests();
+        seconds += timeUntil(*model, &FuturesDataModel::scanEnded, &FuturesDataModel::scanData);
+        requests += static_cast<int64_t>(g_exchange->requests().size());
+    }
+    state.counters["requests"] = static_cast<double>(requests) / static_cast<double>(state.iterations());
+    state.counters["ratio"] = seconds / (static_cast<double>(requests) * kLatencyMs / 1000.0);
+    state.counters["rows"] = static_cast<double>(model->filteredSymbols().size());
+}
+BENCHMARK(BM_HoldingsScan)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The holdings scan saves its snapshot; keep it out of the user's own preferences.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication app(argc, argv);
+    LocalExchange::Options options;
+    options.contracts = 300;
+    options.latencyMs = kLatencyMs;
+    // Never destroyed: the client's connection cache keeps its connections open to the end.
+    g_exchange = new LocalExchange(options);
+    // Must happen before the client first reads its base URL.
+    setenv("VANTOREL_API_BASE_URL", g_exchange->baseURL().c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
