@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/SnapshotTime.h"
+
+#include <string>
+
+// One contract that passed the buying-opportunity test: the exchange's texts exactly as
+// received, the two indicator values and the moment the scan built the record. A value.
+struct BuyingOpportunityItemInline
+{
+    std::string symbol;
+    std::string price;              // the ticker's lastPrice
+    std::string priceChangePercent; // 24-hour change in percent
+    std::string fundingRate;        // a fraction; "0" when the funding request failed
+    double stochRSI = 0;            // 4-hour StochRSI, 0..100
+    double macd = 0;                // 4-hour MACD line
+    std::string volume;             // 24-hour turnover in USDT
+    vantorel::SnapshotTime lastUpdate{};
+
+    bool operator==(const BuyingOpportunityItemInline &) const = default;
+
+    // Display texts: numbers locale-free with a point; texts that are not numbers shown as
+    // the Parts say (unchanged, or with the fallback given for each).
+    std::string formattedPrice() const;
+    std::string formattedPriceChange() const;
+    std::string formattedFundingRate() const;
+    std::string formattedVolume() const;
+};

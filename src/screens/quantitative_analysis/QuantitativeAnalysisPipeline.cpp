@@ -1,0 +1,51 @@
+#include "QuantitativeAnalysisPipeline.h"
+
+#include "analysis/TechnicalEngine.h"
+#include "client/BinanceAPI.h"
+#include "core/ConsoleLog.h"
+#include "core/Decimal.h"
+#include "core/TimeUtil.h"
+
+#include <algorithm>
+
+QuantitativeAnalysisPipeline::Result QuantitativeAnalysisPipeline::run(const Request &request)
+{
+    vantorel::logLine("开始获取K线数据: ", request.symbol + ", 周期: " + request.period);
+    const std::vector<KlineData> klines = fetchKlines(klinesURL(request.symbol, request.period, kKlineLimit));
+    vantorel::logLine("成功获取K线数据: ", std::to_string(klines.size()) + "条");
+
+    Result result;
+    result.historicalData.reserve(klines.size());
+    std::vector<double> closes;
+    closes.reserve(klines.size());
+    for (const KlineData &kline : klines) {
+        const double close = vantorel::parseDecimal(kline.closePrice).value_or(0.0);
+        result.historicalData.push_back({vantorel::millisToSeconds(kline.closeTime), close,
+                                         vantorel::parseDecimal(kline.volume).value_or(0.0),
+                                         vantorel::parseDecimal(kline.highPrice).value_or(0.0),
+                                         vantorel::parseDecimal(kline.lowPrice).value_or(0.0), close});
+        closes.push_back(close);
+    }
+    result.technicalResults.reserve(request.indicators.size());
+    for (const std::string &indicator : request.indicators)
+        result.technicalResults.push_back(vantorel::technical::calculateTechnicalIndicator(indicator, closes));
+    return result;
+}
+
+std::vector<std::string> QuantitativeAnalysisPipeline::visitingOrder(const std::vector<std::string> &selection)
+{
+    std::vector<std::string> ordered;
+    for (const char *known : {vantorel::technical::kMACD, vantorel::technical::kStochRSI}) {
+        if (std::find(selection.begin(), selection.end(), known) != selection.end())
+            ordered.emplace_back(known);
+    }
+    std::vector<std::string> others;
+    for (const std::string &name : selection) {
+        if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
+            others.push_back(name);
+    }
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    ordered.insert(ordered.end(), others.begin(), others.end());
+    return ordered;
+}

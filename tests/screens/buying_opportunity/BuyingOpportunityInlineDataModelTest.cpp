@@ -1,0 +1,362 @@
+#include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
+#include "screens/buying_opportunity/BuyingOpportunityItemInline.h"
+#include "shell/ConsoleCapture.h"
+#include "shell/ModelTask.h"
+#include "support/LocalExchange.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+LocalExchange *g_exchange = nullptr;
+
+using Model = BuyingOpportunityInlineDataModel;
+using Planted = LocalExchange::Planted;
+
+std::shared_ptr<Model> makeScanModel(std::chrono::milliseconds rateLimitPause = std::chrono::milliseconds(300))
+{
+    Model::Options options;
+    options.rateLimitPause = rateLimitPause;
+    return vantorel::makeModel<Model>(options);
+}
+
+bool runScan(Model &model)
+{
+    QSignalSpy ended(&model, &Model::scanEnded);
+    model.scanBuyingOpportunities();
+    return ended.wait(60000);
+}
+
+std::vector<std::string> symbolsOf(const Model &model)
+{
+    std::vector<std::string> symbols;
+    for (const BuyingOpportunityItemInline &record : model.opportunities())
+        symbols.push_back(record.symbol);
+    return symbols;
+}
+
+std::vector<LocalExchange::RecordedRequest> requestsOf(const std::string &path, const std::string &symbol = {})
+{
+    std::vector<LocalExchange::RecordedRequest> matching;
+    for (const LocalExchange::RecordedRequest &request : g_exchange->requests()) {
+        if (request.path == path && (symbol.empty() || request.symbol == symbol))
+            matching.push_back(request);
+    }
+    return matching;
+}
+
+int scanListSize()
+{
+    int count = 0;
+    for (const SyntheticContract &contract : g_exchange->market().contracts()) {
+        if (contract.isTradingPerpetual() && contract.symbol.find("USDC") == std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+// Workers wait for main-thread batches, so waiting for them must keep the event loop turning;
+// a model released by a worker is deleted through the event loop too.
+#define WAIT_FOR_WORKERS()                                                                          \
+    do {                                                                                           \
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000); \
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                      \
+    } while (false)
+
+} // namespace
+
+// The buying-opportunity model against the local exchange. Runs on the main thread.
+class BuyingOpportunityInlineDataModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        g_exchange->clearFaults();
+        g_exchange->clearRequests();
+    }
+    void cleanup() { WAIT_FOR_WORKERS(); }
+
+    void findsExactlyThePlantedMatches()
+    {
+        const std::shared_ptr<Model> model = makeScanModel();
+        QSignalSpy changed(model.get(), &Model::changed);
+        QVERIFY(runScan(*model));
+
+        const std::vector<ExpectedOpportunityRow> expected = g_exchange->expectations().buyingOpportunities();
+        QVERIFY(expected.size() >= 3);
+        QCOMPARE(symbolsOf(*model), g_exchange->expectedBuyingOpportunitySymbols());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const BuyingOpportunityItemInline &record = model->opportunities()[i];
+            QCOMPARE(record.price, expected[i].price);
+            QCOMPARE(record.priceChangePercent, expected[i].priceChangePercent);
+            QCOMPARE(record.fundingRate, expected[i].fundingRate);
+            QCOMPARE(record.volume, expected[i].volume);
+            QVERIFY(std::abs(record.stochRSI - expected[i].stochRSI) < 1e-9);
+            QVERIFY(std::abs(record.macd - expected[i].macd) < 1e-9 * std::max(1.0, std::abs(expected[i].macd)));
+        }
+        const std::vector<std::string> symbols = symbolsOf(*model);
+        for (const char *planted : {Planted::kBuyingMatch, Planted::kBuyingTurnoverAt, Planted::kBuyingMacdJustAbove})
+            QVERIFY2(std::find(symbols.begin(), symbols.end(), planted) != symbols.end(), planted);
+
+        QCOMPARE(model->isLoading(), false);
+        QCOMPARE(model->hasInitialData(), true);
+        QVERIFY(!model->lastUpdate().isEmpty());
+        QCOMPARE(model->errorMessage(), QString());
+        QCOMPARE(model->currentScannedSymbol(), QString());
+        QCOMPARE(model->totalCount(), scanListSize());
+        QCOMPARE(model->scannedCount(), model->totalCount());
+        QVERIFY(changed.count() > 2 * model->totalCount());
+
+        // Requests: no USDC contract, candles 4h x 100, funding only for the matches, and
+        // nothing beyond the statistics for a contract below the turnover.
+        for (const LocalExchange::RecordedRequest &request : g_exchange->requests())
+            QVERIFY2(request.symbol.find("USDC") == std::string::npos, request.target.c_str());
+        for (const LocalExchange::RecordedRequest &request : requestsOf("/fapi/v1/klines"))
+            QVERIFY2(request.query.find("interval=4h&limit=100") != std::string::npos, request.query.c_str());
+        std::set<std::string> funded;
+        for (const LocalExchange::RecordedRequest &request : requestsOf("/fapi/v1/premiumIndex"))
+            funded.insert(request.symbol);
+        QCOMPARE(funded, std::set<std::string>(symbols.begin(), symbols.end()));
+        QCOMPARE(requestsOf("/fapi/v1/klines", Planted::kBuyingTurnoverBelow).size(), size_t(0));
+        QCOMPARE(requestsOf("/fapi/v1/klines", Planted::kBuyingTurnoverAt).size(), size_t(1));
+        QCOMPARE(requestsOf("/fapi/v1/exchangeInfo").size(), size_t(1));
+
+        // Coming on display again starts without a completed scan; nothing is restored.
+        model->checkInitialData();
+        QCOMPARE(model->hasInitialData(), false);
+        QCOMPARE(symbolsOf(*model), g_exchange->expectedBuyingOpportunitySymbols());
+    }
+
+    void secondStartWhileScanningIsIgnored()
+    {
+        const std::shared_ptr<Model> model = makeScanModel();
+        QSignalSpy ended(model.get(), &Model::scanEnded);
+        model->scanBuyingOpportunities();
+        model->scanBuyingOpportunities();
+        QVERIFY(ended.wait(60000));
+        WAIT_FOR_WORKERS();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(requestsOf("/fapi/v1/exchangeInfo").size(), size_t(1));
+    }
+
+    void failedContractListKeepsEarlierState()
+    {
+        const std::shared_ptr<Model> model = makeScanModel();
+        LocalExchange::Fault fault;
+        fault.status = 500;
+        fault.body = LocalExchange::Fault::Body::ExchangeError;
+        g_exchange->setFault("/fapi/v1/exchangeInfo", fault);
+        QVERIFY(runScan(*model));
+        QVERIFY(model->errorMessage().startsWith(QStringLiteral("扫描失败: ")));
+        QVERIFY(model->errorMessage().size() > QStringLiteral("扫描失败: ").size());
+        QCOMPARE(model->hasInitialData(), false);
+        QCOMPARE(model->isLoading(), false);
+        QVERIFY(model->opportunities().empty());
+        QVERIFY(model->lastUpdate().isEmpty());
+
+        g_exchange->clearFaults();
+        QVERIFY(runScan(*model));
+        QCOMPARE(model->errorMessage(), QString());
+        const QString completedAt = model->lastUpdate();
+        const int total = model->totalCount();
+        QVERIFY(!model->opportunities().empty());
+
+        g_exchange->setFault("/fapi/v1/exchangeInfo", fault);
+        QSignalSpy changed(model.get(), &Model::changed);
+        model->scanBuyingOpportunities();
+        // Right after the start the count is 0 while the total still holds the last scan's.
+        QCOMPARE(model->scannedCount(), 0);
+        QCOMPARE(model->totalCount(), total);
+        QVERIFY(model->opportunities().empty());
+        QSignalSpy ended(model.get(), &Model::scanEnded);
+        QVERIFY(ended.wait(60000));
+        QVERIFY(model->errorMessage().startsWith(QStringLiteral("扫描失败: ")));
+        QCOMPARE(model->hasInitialData(), true);
+        QCOMPARE(model->lastUpdate(), completedAt);
+        QVERIFY(model->opportunities().empty());
+    }
+
+    void failedFundingRequestKeepsTheMatchWithZero()
+    {
+        const std::shared_ptr<Model> model = makeScanModel();
+        LocalExchange::Fault fault;
+        fault.status = 500;
+        fault.symbol = Planted::kBuyingMatch;
+        g_exchange->setFault("/fapi/v1/premiumIndex", fault);
+        QVERIFY(runScan(*model));
+        const auto &list = model->opportunities();
+        const auto match = std::find_if(list.begin(), list.end(),
+                                        [](const auto &record) { return record.symbol == Planted::kBuyingMatch; });
+        QVERIFY(match != list.end());
+        QCOMPARE(match->fundingRate, std::string("0"));
+        QCOMPARE(match->formattedFundingRate(), std::string("+0.0000%"));
+    }
+
+    void failedCandlesLeaveTheContractOutWithALine()
+    {
+        const std::shared_ptr<Model> model = makeScanModel();
+        LocalExchange::Fault fault;
+        fault.status = 400;
+        fault.body = LocalExchange::Fault::Body::ExchangeError;
+        fault.symbol = Planted::kBuyingMatch;
+        g_exchange->setFault("/fapi/v1/klines", fault);
+        ConsoleCapture console;
+        QVERIFY(runScan(*model));
+        const QStringList lines = console.lines();
+        console.restore();
+        const std::vector<std::string> symbols = symbolsOf(*model);
+        QVERIFY(std::find(symbols.begin(), symbols.end(), Planted::kBuyingMatch) == symbols.end());
+        const QString prefix = QStringLiteral("计算技术指标失败 %1: ").arg(QString::fromLatin1(Planted::kBuyingMatch));
+        QCOMPARE(lines.filter(prefix).size(), 1);
+        QVERIFY(lines.filter(prefix).first().startsWith(prefix));
+        QVERIFY(model->errorMessage().isEmpty());
+    }
+
+    void rateLimitPausesAndRetriesTheContract_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("429") << 429;
+        QTest::newRow("418") << 418;
+    }
+
+    void rateLimitPausesAndRetriesTheContract()
+    {
+        QFETCH(int, status);
+        const std::shared_ptr<Model> model = makeScanModel(std::chrono::milliseconds(400));
+        LocalExchange::Fault fault;
+        fault.status = status;
+        fault.symbol = Planted::kBuyingMatch;
+        fault.times = 1;
+        g_exchange->setFault("/fapi/v1/klines", fault);
+        ConsoleCapture console;
+        QVERIFY(runScan(*model));
+        const QStringList lines = console.lines();
+        console.restore();
+
+        const std::vector<std::string> symbols = symbolsOf(*model);
+        QVERIFY(std::find(symbols.begin(), symbols.end(), Planted::kBuyingMatch) != symbols.end());
+        QCOMPARE(symbols, g_exchange->expectedBuyingOpportunitySymbols());
+        QCOMPARE(lines.filter(QStringLiteral("请求过于频繁")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("计算技术指标失败")).size(), 0);
+
+        // Nothing went out until the pause had passed, and the contract was asked again.
+        const std::vector<LocalExchange::RecordedRequest> all = g_exchange->requests();
+        const auto limited = std::find_if(all.begin(), all.end(), [status](const auto &request) {
+            return request.status == status;
+        });
+        QVERIFY(limited != all.end());
+        QVERIFY(limited + 1 != all.end());
+        QVERIFY2((limited + 1)->atMs - limited->atMs >= 380, QByteArray::number(qint64((limited + 1)->atMs - limited->atMs)));
+        QCOMPARE((limited + 1)->target, limited->target);
+    }
+
+    void scanWhoseEveryRequestFailedIsAnError()
+    {
+        const std::shared_ptr<Model> model = makeScanModel();
+        LocalExchange::Fault fault;
+        fault.status = 503;
+        fault.body = LocalExchange::Fault::Body::ExchangeError;
+        g_exchange->setFault("/fapi/v1/ticker/24hr", fault);
+        QVERIFY(runScan(*model));
+        QCOMPARE(model->errorMessage(), QStringLiteral("扫描失败: API错误: 503"));
+        QCOMPARE(model->hasInitialData(), false);
+        QCOMPARE(model->isLoading(), false);
+        QCOMPARE(model->scannedCount(), model->totalCount());
+    }
+
+    void releasedModelStopsAtTheNextContract()
+    {
+        std::shared_ptr<Model> model = makeScanModel();
+        LocalExchange::Fault slow;
+        slow.delayMs = 40;
+        g_exchange->setFault("/fapi/v1/ticker/24hr", slow);
+        model->scanBuyingOpportunities();
+        QTRY_VERIFY_WITH_TIMEOUT(model->scannedCount() >= 3, 30000);
+        const int scanned = model->scannedCount();
+        model.reset();
+        WAIT_FOR_WORKERS();
+        // Only the contract in flight may have been asked after the release.
+        std::set<std::string> asked;
+        for (const auto &request : requestsOf("/fapi/v1/ticker/24hr"))
+            asked.insert(request.symbol);
+        QVERIFY2(int(asked.size()) <= scanned + 2, QByteArray::number(int(asked.size())));
+        QVERIFY(int(asked.size()) < scanListSize());
+    }
+
+    void formattedTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("price") << "price" << "12.5" << "12.500000";
+        QTest::newRow("price not a number") << "price" << "abc" << "abc";
+        QTest::newRow("change up") << "change" << "2.5" << "+2.50%";
+        QTest::newRow("change down") << "change" << "-1.234" << "-1.23%";
+        QTest::newRow("change zero") << "change" << "0" << "+0.00%";
+        QTest::newRow("change tiny negative") << "change" << "-0.004" << "-0.00%";
+        QTest::newRow("change not a number") << "change" << "n/a" << "n/a%";
+        QTest::newRow("funding") << "funding" << "0.0001" << "+0.0100%";
+        QTest::newRow("funding negative") << "funding" << "-0.00025" << "-0.0250%";
+        QTest::newRow("funding placeholder") << "funding" << "0" << "+0.0000%";
+        QTest::newRow("funding not a number") << "funding" << "x" << "0.0000%";
+        QTest::newRow("volume millions") << "volume" << "25000000" << "25.00M";
+        QTest::newRow("volume billions") << "volume" << "1500000000" << "1.50B";
+        QTest::newRow("volume one billion") << "volume" << "1000000000" << "1.00B";
+        QTest::newRow("volume just below a billion") << "volume" << "999999999.999" << "1000.00M";
+        QTest::newRow("volume thousands") << "volume" << "1500" << "1.50K";
+        QTest::newRow("volume small") << "volume" << "999" << "999";
+        QTest::newRow("volume not a number") << "volume" << "--" << "--";
+    }
+
+    void formattedTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        BuyingOpportunityItemInline record;
+        const std::string value = text.toStdString();
+        std::string actual;
+        if (field == "price") {
+            record.price = value;
+            actual = record.formattedPrice();
+        } else if (field == "change") {
+            record.priceChangePercent = value;
+            actual = record.formattedPriceChange();
+        } else if (field == "funding") {
+            record.fundingRate = value;
+            actual = record.formattedFundingRate();
+        } else {
+            record.volume = value;
+            actual = record.formattedVolume();
+        }
+        QCOMPARE(QString::fromStdString(actual), expected);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    LocalExchange::Options options;
+    options.contracts = 120;
+    LocalExchange exchange(options);
+    g_exchange = &exchange;
+    // Must happen before the client first reads its base URL.
+    setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
+    BuyingOpportunityInlineDataModelTest test;
+    const int failures = QTest::qExec(&test, argc, argv);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_exchange = nullptr;
+    return failures;
+}
+
+#include "BuyingOpportunityInlineDataModelTest.moc"
