@@ -75,6 +75,12 @@ QRadialGradient glowGradient(const QRectF &area)
 
 } // namespace Colors
 
+namespace SystemColors {
+
+VANTOREL_COLOR_TOKEN(orange, srgb(1.0f, 0.624f, 0.039f))
+
+} // namespace SystemColors
+
 #undef VANTOREL_COLOR_TOKEN
 
 QFont systemFont(int size, QFont::Weight weight, FontDesign design)

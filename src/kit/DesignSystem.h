@@ -46,6 +46,12 @@ QColor withOpacity(const QColor &color, double opacity);
 
 } // namespace Colors
 
+// The platform's own standard colours, as drawn in its dark appearance, for the few views
+// that use one besides the tokens.
+namespace SystemColors {
+const QColor &orange();
+} // namespace SystemColors
+
 // How a font is drawn: the default design is Inter (Noto Sans CJK SC for Chinese); the rounded
 // design uses the default family, as no rounded face is packaged; monospaced is JetBrains Mono.
 enum class FontDesign { Default, Rounded, Monospaced };

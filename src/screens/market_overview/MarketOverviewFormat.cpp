@@ -1,0 +1,61 @@
+#include "MarketOverviewFormat.h"
+
+#include "core/Format.h"
+#include "kit/DesignSystem.h"
+
+namespace MarketOverviewFormat {
+
+namespace {
+
+QString text(const std::string &value)
+{
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+QString formatVolume(double volume)
+{
+    if (volume >= 1'000'000'000)
+        return text(vantorel::formatC("%.1fB", volume / 1'000'000'000));
+    if (volume >= 1'000'000)
+        return text(vantorel::formatC("%.1fM", volume / 1'000'000));
+    return text(vantorel::formatC("%.1fK", volume / 1'000));
+}
+
+QString formatPercentage(double percent)
+{
+    return text(vantorel::formatC("%+.2f%%", percent));
+}
+
+QString formatFundingRate(double rate)
+{
+    return text(vantorel::formatC("%+.4f%%", rate * 100));
+}
+
+QString formatPrice(double price)
+{
+    return text(vantorel::formatC("%.4f", price));
+}
+
+QString formatDailyGain(double percent)
+{
+    return text(vantorel::formatC("+%.2f%%", percent));
+}
+
+QString formatShare(double share)
+{
+    return text(vantorel::formatC("%.1f%%", share));
+}
+
+QString formatCount(int64_t count)
+{
+    return QString::number(count);
+}
+
+const QColor &signColor(double value)
+{
+    return value >= 0 ? DesignSystem::Colors::success() : DesignSystem::Colors::error();
+}
+
+} // namespace MarketOverviewFormat

@@ -1,0 +1,25 @@
+#include "MarketOverviewRowFrame.h"
+
+#include "kit/DesignSystem.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using namespace DesignSystem;
+
+MarketOverviewRowFrame::MarketOverviewRowFrame(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
+{
+    const int side = int(Spacing::md);
+    const int edge = int(Spacing::sm);
+    m_layout->setContentsMargins(side, edge, side, edge);
+    m_layout->setSpacing(int(Spacing::md));
+}
+
+void MarketOverviewRowFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Colors::surfaceElevated());
+    painter.drawRoundedRect(QRectF(rect()), CornerRadius::md, CornerRadius::md);
+}

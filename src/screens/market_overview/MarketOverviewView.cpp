@@ -1,0 +1,193 @@
+#include "MarketOverviewView.h"
+
+#include "HighVolumeContractsCard.h"
+#include "MarketOverviewDataModel.h"
+#include "MarketOverviewWelcomeView.h"
+#include "MarketTrendStatsCard.h"
+#include "TopDailyGainersCard.h"
+#include "kit/DesignSystem.h"
+#include "kit/RadarScanningView.h"
+#include "shell/ModelTask.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace DesignSystem;
+
+namespace {
+
+QList<QKeySequence> refreshShortcuts()
+{
+    QList<QKeySequence> shortcuts = QKeySequence::keyBindings(QKeySequence::Refresh);
+    for (const QKeySequence &extra : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        if (!shortcuts.contains(extra))
+            shortcuts.append(extra);
+    }
+    return shortcuts;
+}
+
+} // namespace
+
+MarketOverviewView::MarketOverviewView(QWidget *parent)
+    : QWidget(parent), m_marketDataModel(vantorel::makeModel<MarketOverviewDataModel>()),
+      m_refreshAction(new QAction(QStringLiteral("Refresh"), this))
+{
+    setObjectName(QStringLiteral("marketOverviewView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_refreshAction->setObjectName(QStringLiteral("marketOverviewRefreshAction"));
+    m_refreshAction->setShortcuts(refreshShortcuts());
+    m_refreshAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_refreshAction, &QAction::triggered, this, &MarketOverviewView::refresh);
+    addAction(m_refreshAction);
+
+    connect(m_marketDataModel.get(), &MarketOverviewDataModel::changed, this, &MarketOverviewView::scheduleUpdate);
+    showState(stateFor(m_marketDataModel->isLoading(), m_marketDataModel->hasInitialData()));
+}
+
+MarketOverviewView::~MarketOverviewView()
+{
+    // The model may outlive the screen while a refresh ends; it must not call back into it.
+    disconnect(m_marketDataModel.get(), nullptr, this, nullptr);
+}
+
+MarketOverviewView::State MarketOverviewView::stateFor(bool isLoading, bool hasInitialData)
+{
+    if (hasInitialData)
+        return State::results;
+    return isLoading ? State::scanning : State::welcome;
+}
+
+void MarketOverviewView::scheduleUpdate()
+{
+    // The model announces each field of a batch on its own; the screen redraws once per
+    // batch, as the original platform does, and never shows a state between two fields
+    // (such as the welcome view after loading ended but before the data are marked there).
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateScheduled = false;
+            modelChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void MarketOverviewView::modelChanged()
+{
+    const State wanted = stateFor(m_marketDataModel->isLoading(), m_marketDataModel->hasInitialData());
+    if (wanted != m_state)
+        showState(wanted);
+    else if (m_state == State::results) {
+        m_gainersCard->setGainers(m_marketDataModel->topDailyGainers());
+        m_highVolumeCard->setContracts(m_marketDataModel->highVolumeContracts());
+        m_trendCard->setCounts(m_marketDataModel->risingContractsCount(), m_marketDataModel->fallingContractsCount(),
+                               m_marketDataModel->totalContractsCount());
+    }
+}
+
+void MarketOverviewView::showState(State state)
+{
+    // Each state's view is made anew, as it is on the original platform: the radar starts
+    // from its first frame and the welcome button from rest.
+    delete m_stateView;
+    m_welcomeView = nullptr;
+    m_radarView = nullptr;
+    m_resultsView = nullptr;
+    m_gainersCard = nullptr;
+    m_highVolumeCard = nullptr;
+    m_trendCard = nullptr;
+    m_state = state;
+
+    switch (state) {
+    case State::scanning: {
+        auto *scanning = new QWidget;
+        scanning->setObjectName(QStringLiteral("marketOverviewScanning"));
+        m_radarView = new RadarScanningView;
+        auto *centre = new QVBoxLayout(scanning);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(m_radarView, 0, Qt::AlignCenter);
+        m_stateView = scanning;
+        break;
+    }
+    case State::welcome:
+        m_welcomeView = new MarketOverviewWelcomeView([this] { m_marketDataModel->fetchMarketData(); });
+        m_stateView = m_welcomeView;
+        break;
+    case State::results: {
+        m_gainersCard = new TopDailyGainersCard(m_marketDataModel->topDailyGainers());
+        m_highVolumeCard = new HighVolumeContractsCard(m_marketDataModel->highVolumeContracts());
+        m_trendCard = new MarketTrendStatsCard(m_marketDataModel->risingContractsCount(),
+                                               m_marketDataModel->fallingContractsCount(),
+                                               m_marketDataModel->totalContractsCount());
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("marketOverviewResultsContent"));
+        auto *cards = new QVBoxLayout(content);
+        const int gap = int(Spacing::xl);
+        cards->setContentsMargins(gap, gap, gap, gap);
+        cards->setSpacing(gap);
+        cards->addWidget(m_gainersCard);
+        cards->addWidget(m_highVolumeCard);
+        cards->addWidget(m_trendCard);
+        cards->addStretch(1);
+
+        m_resultsView = new QScrollArea;
+        m_resultsView->setObjectName(QStringLiteral("marketOverviewResults"));
+        m_resultsView->setFrameShape(QFrame::NoFrame);
+        m_resultsView->setWidgetResizable(true);
+        m_resultsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_resultsView->setWidget(content);
+        // The screen's background shows through the scrolled content.
+        m_resultsView->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        m_stateView = m_resultsView;
+        break;
+    }
+    }
+    m_refreshAction->setEnabled(state == State::results);
+    layout()->addWidget(m_stateView);
+    // Shown now rather than on the layout's next pass, so the state is on screen at once.
+    m_stateView->show();
+    emit stateChanged(state);
+}
+
+void MarketOverviewView::refresh()
+{
+    // Like pulling the results down: only on the results, and only while the screen is shown.
+    if (m_state != State::results || !m_isViewActive)
+        return;
+    m_marketDataModel->fetchMarketData();
+}
+
+void MarketOverviewView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from the dock is no new appearance of the screen.
+    if (event->spontaneous())
+        return;
+    m_isViewActive = true;
+    m_marketDataModel->checkInitialData();
+    m_marketDataModel->startAutoRefresh();
+}
+
+void MarketOverviewView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_isViewActive = false;
+}
+
+void MarketOverviewView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Colors::background());
+}
