@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -39,6 +40,10 @@ inline int runExchangeTests(int argc, char **argv, LocalExchange::Options option
                             const std::vector<std::function<std::unique_ptr<QObject>()>> &tests)
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The test-mode store is shared by every test process of the user; test programs that
+    // run at the same time must not see each other's snapshots.
+    const QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
     QCoreApplication app(argc, argv);
     // Never destroyed: the client's shared connection cache keeps its connections open to
     // the end, and the exchange would wait out their keep-alive before it stopped.

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -67,15 +66,15 @@ MarketOverviewResult MarketOverviewRefresh::run()
     countContracts(stats, result.risingContractsCount, result.fallingContractsCount);
     result.totalContractsCount = result.risingContractsCount + result.fallingContractsCount;
 
-    const size_t candidates = std::min(symbols.size(), kHighVolumeCandidates);
-    std::mutex mutex;
-    forEachConcurrently(candidates, m_options.maxInFlight, [&](size_t i) {
-        std::optional<HighVolumeContract> contract = processHighVolumeContract(symbols[i].symbol, stats);
-        if (contract) {
-            const std::lock_guard lock(mutex);
+    // Results are gathered in the order the children were started, not in the order they
+    // happen to finish, so equal keys keep one order from refresh to refresh.
+    std::vector<std::optional<HighVolumeContract>> found(std::min(symbols.size(), kHighVolumeCandidates));
+    forEachConcurrently(found.size(), m_options.maxInFlight,
+                        [&](size_t i) { found[i] = processHighVolumeContract(symbols[i].symbol, stats); });
+    for (std::optional<HighVolumeContract> &contract : found) {
+        if (contract)
             result.highVolumeContracts.push_back(std::move(*contract));
-        }
-    });
+    }
     std::stable_sort(result.highVolumeContracts.begin(), result.highVolumeContracts.end(),
                      [](const HighVolumeContract &a, const HighVolumeContract &b) { return a.volume > b.volume; });
 
@@ -162,15 +161,14 @@ std::vector<DailyGainerContract> MarketOverviewRefresh::calculateTopDailyGainers
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.change > b.change; });
 
+    std::vector<std::optional<DailyGainerContract>> found(candidates.size());
+    forEachConcurrently(candidates.size(), m_options.maxInFlight,
+                        [&](size_t i) { found[i] = createDailyGainerWithFunding(*candidates[i].row); });
     std::vector<DailyGainerContract> gainers;
-    std::mutex mutex;
-    forEachConcurrently(candidates.size(), m_options.maxInFlight, [&](size_t i) {
-        std::optional<DailyGainerContract> gainer = createDailyGainerWithFunding(*candidates[i].row);
-        if (gainer) {
-            const std::lock_guard lock(mutex);
+    for (std::optional<DailyGainerContract> &gainer : found) {
+        if (gainer)
             gainers.push_back(std::move(*gainer));
-        }
-    });
+    }
     std::stable_sort(gainers.begin(), gainers.end(), [](const DailyGainerContract &a, const DailyGainerContract &b) {
         return a.dailyChangePercent > b.dailyChangePercent;
     });
