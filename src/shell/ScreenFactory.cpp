@@ -3,6 +3,7 @@
 #include "DataManager.h"
 #include "PlaceholderScreen.h"
 #include "SettingsView.h"
+#include "screens/market_overview/MarketOverviewView.h"
 
 namespace ScreenFactory {
 
@@ -14,6 +15,7 @@ QWidget *makeScreen(TabSelection tab, DataManager &dataManager)
     case TabSelection::fundingRate:
         return new PlaceholderScreen(tab, dataManager.fundingRateDataModel());
     case TabSelection::marketOverview:
+        return new MarketOverviewView;
     case TabSelection::buyingOpportunity:
     case TabSelection::factorAnalysis:
     case TabSelection::quantitativeAnalysis:
