@@ -3,8 +3,12 @@
 #include "screens/ExchangeTestMain.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
+#include "screens/market_overview/MarketOverviewRefresh.h"
 #include "shell/ConsoleCapture.h"
 #include "shell/ModelTask.h"
+#include "shell/RateLimitGate.h"
+#include "client/ApiError.h"
+#include "client/BinanceAPI.h"
 
 #include <QPointer>
 #include <QSettings>
@@ -276,6 +280,47 @@ void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts()
     }
     QVERIFY(times.size() >= 2);
     QVERIFY2(times[1] - times[0] >= 100, std::to_string(times[1] - times[0]).c_str());
+}
+
+void MarketOverviewDataModelTest::retryWrappersThrowTheirOwnErrors_data()
+{
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<bool>("emptyCandles");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("no attempt") << 0 << false << 0 << QStringLiteral("RetryFailed") << -1 << 0;
+    QTest::newRow("no candle twice") << 2 << true << 0 << QStringLiteral("NoKlineData") << -1 << 2;
+    QTest::newRow("status twice") << 2 << false << 500 << QStringLiteral("BinanceAPI") << 500 << 2;
+    QTest::newRow("one attempt") << 1 << false << 503 << QStringLiteral("BinanceAPI") << 503 << 1;
+}
+
+void MarketOverviewDataModelTest::retryWrappersThrowTheirOwnErrors()
+{
+    QFETCH(int, attempts);
+    QFETCH(bool, emptyCandles);
+    QFETCH(int, status);
+    QFETCH(QString, domain);
+    QFETCH(int, code);
+    QFETCH(int, requests);
+    LocalExchange::Fault fault = faultOf(status, Planted::kVolumeAt);
+    if (emptyCandles)
+        fault.body = LocalExchange::Fault::Body::EmptyArray;
+    testExchange().setFault(kKlines, fault);
+
+    BinanceAPI api;
+    std::stop_source stop;
+    RateLimitGate gate(stop.get_token());
+    MarketOverviewRefresh refresh(api, gate, {});
+    try {
+        refresh.fetchDailyKlineWithRetry(Planted::kVolumeAt, attempts);
+        QFAIL("no error");
+    } catch (const ApiError &error) {
+        QCOMPARE(QString::fromStdString(error.domain()), domain);
+        QCOMPARE(error.code(), code);
+    }
+    QCOMPARE(testExchange().requestCount(kKlines, Planted::kVolumeAt), requests);
 }
 
 void MarketOverviewDataModelTest::rateLimitReplyPausesEveryRequest()

@@ -16,6 +16,8 @@ private slots:
     void refreshWhoseEveryContractRequestFailedKeepsWhatWasShown();
     void perContractRequestsGetTwoAttempts_data();
     void perContractRequestsGetTwoAttempts();
+    void retryWrappersThrowTheirOwnErrors_data();
+    void retryWrappersThrowTheirOwnErrors();
     void rateLimitReplyPausesEveryRequest();
     void secondStartWhileRefreshingIsIgnored();
     void restoredSnapshotIsPublishedAsStored();
