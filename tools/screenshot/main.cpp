@@ -1,8 +1,16 @@
 // Renders the main window offscreen at 1200 x 900 to PNG files: each tab with the exchange
-// reachable, and the market overview with the connection being checked and failed. The
-// exchange is the synthetic local exchange on loopback; a fault on its ping sets the state.
+// reachable, the market overview with the connection being checked and failed, and the
+// market overview's own states (welcome with the button under the pointer, radar, results
+// top and bottom, empty lists). The exchange is the synthetic local exchange on loopback;
+// faults on its paths set the states. Preferences live in a temporary folder, so no stored
+// snapshot of a real run shows up and none is left behind.
 //
 //   QT_QPA_PLATFORM=offscreen vantorel-screenshot [output-directory]
+#include "screens/market_overview/MarketOverviewCacheManager.h"
+#include "screens/market_overview/MarketOverviewDataModel.h"
+#include "screens/market_overview/MarketOverviewScanButton.h"
+#include "screens/market_overview/MarketOverviewView.h"
+#include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "shell/ConnectionMonitor.h"
 #include "shell/ContentView.h"
 #include "shell/DataManager.h"
@@ -12,6 +20,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -56,6 +69,25 @@ const char *tabKey(TabSelection tab)
     return "settings";
 }
 
+// Waits for the market overview's refresh to end.
+bool waitForRefresh(MarketOverviewDataModel &model)
+{
+    QEventLoop loop;
+    QObject::connect(&model, &MarketOverviewDataModel::refreshEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (model.isRefreshRunning())
+        loop.exec();
+    return !model.isRefreshRunning();
+}
+
+// A freshly built market overview screen.
+MarketOverviewView *freshMarketOverview(ContentView &window)
+{
+    window.setSelectedTab(TabSelection::settings);
+    window.setSelectedTab(TabSelection::marketOverview);
+    return qobject_cast<MarketOverviewView *>(window.currentScreen());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -65,6 +97,8 @@ int main(int argc, char *argv[])
     setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
 
     QApplication application(argc, argv);
+    QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
     VantorelApp::setUpApplication();
     const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     if (!QDir().mkpath(output.path())) {
@@ -121,6 +155,41 @@ int main(int argc, char *argv[])
     // Answers the held ping so no worker outlives the run.
     exchange.clearFaults();
     waitForStatus(monitor, ConnectionStatus::connected);
+
+    const auto marketShot = [&](const char *state) {
+        return shoot(QStringLiteral("%1-market-overview-%2")
+                         .arg(index++, 2, 10, QLatin1Char('0'))
+                         .arg(QLatin1String(state)));
+    };
+    MarketOverviewView *overview = freshMarketOverview(*window);
+    if (!overview || !overview->welcomeView())
+        return 1;
+    MarketOverviewScanButton *button = overview->welcomeView()->scanButton();
+    const QPointF centre = button->buttonRect().center();
+    QEnterEvent enter(centre, button->mapTo(window, centre), button->mapToGlobal(centre));
+    QCoreApplication::sendEvent(button, &enter);
+    if (!marketShot("welcome-hovered"))
+        return 1;
+
+    // The ticker reply is held back until the radar has been captured.
+    LocalExchange::Fault held;
+    held.silent = true;
+    exchange.setFault("/fapi/v1/ticker/24hr", held);
+    button->click();
+    if (!marketShot("scanning") || overview->state() != MarketOverviewView::State::scanning)
+        return 1;
+    exchange.clearFaults();
+    if (!waitForRefresh(*overview->marketDataModel()) || !marketShot("results"))
+        return 1;
+    QScrollBar *scroll = overview->resultsView()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    if (!marketShot("results-bottom"))
+        return 1;
+
+    MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 0, 0, 0, vantorel::systemNow()});
+    overview = freshMarketOverview(*window);
+    if (!overview || !marketShot("empty-lists"))
+        return 1;
 
     std::printf("%d screenshots\n", written);
     return 0;

@@ -41,6 +41,7 @@ public:
 
         QHBoxLayout *row = rowLayout();
         row->addLayout(identity);
+        row->setAlignment(identity, Qt::AlignVCenter);
         row->addStretch(1);
         addColumn(QStringLiteral("24H涨幅"), m_priceChange);
         addColumn(QStringLiteral("当日涨幅"), m_dailyChange);
@@ -75,6 +76,8 @@ private:
                           0, Qt::AlignRight);
         column->addWidget(value, 0, Qt::AlignRight);
         rowLayout()->addLayout(column);
+        // Centred in the row at its own height, instead of being stretched.
+        rowLayout()->setAlignment(column, Qt::AlignVCenter);
     }
 
     TextLabel *m_symbol;

@@ -112,6 +112,10 @@ public:
         row->addStretch(1);
         row->addLayout(funding);
         row->addLayout(change);
+        // Each column keeps its own height, centred in the row, instead of being stretched.
+        for (QLayout *column : {static_cast<QLayout *>(identity), static_cast<QLayout *>(funding),
+                                static_cast<QLayout *>(change)})
+            row->setAlignment(column, Qt::AlignVCenter);
     }
 
     void show(const DailyGainerContract &gainer, size_t index)
