@@ -51,7 +51,7 @@ void ConnectionMonitorTest::init()
 
 void ConnectionMonitorTest::isCheckingUntilTheFirstAnswer()
 {
-    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    shellTestServer().setReply("/fapi/v1/ping", replyOf(200, "{}"));
     auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
     QSignalSpy spy(monitor.get(), &ConnectionMonitor::changed);
     QCOMPARE(monitor->status(), ConnectionStatus::checking);
@@ -77,7 +77,7 @@ void ConnectionMonitorTest::statusFollowsThePingAnswer()
     QFETCH(int, status);
     QFETCH(bool, dropped);
     QFETCH(ConnectionStatus, expected);
-    TestServer::Reply reply{status, "{\"padding\":\"0123456789\"}"};
+    TestServer::Reply reply = replyOf(status, "{\"padding\":\"0123456789\"}");
     reply.dropAfterHeaders = dropped;
     shellTestServer().setReply("/fapi/v1/ping", reply);
 
@@ -89,7 +89,7 @@ void ConnectionMonitorTest::statusFollowsThePingAnswer()
 
 void ConnectionMonitorTest::everyCheckAnnouncesCheckingAndItsResult()
 {
-    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    shellTestServer().setReply("/fapi/v1/ping", replyOf(200, "{}"));
     auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
     StatusLog log(monitor.get());
     QTRY_COMPARE(log.statuses.size(), 2);
@@ -101,10 +101,10 @@ void ConnectionMonitorTest::everyCheckAnnouncesCheckingAndItsResult()
                                                     ConnectionStatus::checking, ConnectionStatus::connected}));
 
     // The network goes away and comes back.
-    shellTestServer().setReply("/fapi/v1/ping", {503, "down"});
+    shellTestServer().setReply("/fapi/v1/ping", replyOf(503, "down"));
     monitor->manualCheck();
     QTRY_COMPARE(monitor->status(), ConnectionStatus::disconnected);
-    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    shellTestServer().setReply("/fapi/v1/ping", replyOf(200, "{}"));
     monitor->manualCheck();
     QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
     QCOMPARE(pingCount(), 4);
@@ -112,7 +112,7 @@ void ConnectionMonitorTest::everyCheckAnnouncesCheckingAndItsResult()
 
 void ConnectionMonitorTest::timerChecksAgainAfterEachInterval()
 {
-    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
+    shellTestServer().setReply("/fapi/v1/ping", replyOf(200, "{}"));
     ConnectionMonitor::Options options;
     options.checkInterval = 40ms;
     auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
@@ -132,11 +132,11 @@ void ConnectionMonitorTest::pingThatFinishesLastDecides()
     shellTestServer().setHandler([&pings](const TestServer::Request &) {
         // The first ping is slow and fails; the second is quick and succeeds.
         if (pings++ == 0) {
-            TestServer::Reply slow{500, "busy"};
+            TestServer::Reply slow = replyOf(500, "busy");
             slow.delay = 400ms;
             return slow;
         }
-        return TestServer::Reply{200, "{}"};
+        return replyOf(200, "{}");
     });
     auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
     StatusLog log(monitor.get());
@@ -149,7 +149,7 @@ void ConnectionMonitorTest::pingThatFinishesLastDecides()
 
 void ConnectionMonitorTest::releasedWhileCheckingIsDeletedAfterTheCheck()
 {
-    TestServer::Reply slow{200, "{}"};
+    TestServer::Reply slow = replyOf(200, "{}");
     slow.delay = 200ms;
     shellTestServer().setReply("/fapi/v1/ping", slow);
     auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());

@@ -23,8 +23,8 @@ DataManager::Options quietOptions()
 void DataManagerTest::init()
 {
     shellTestServer().reset();
-    shellTestServer().setReply("/fapi/v1/ping", {200, "{}"});
-    shellTestServer().setReply("/fapi/v1/exchangeInfo", {200, R"({"symbols":[]})"});
+    shellTestServer().setReply("/fapi/v1/ping", replyOf(200, "{}"));
+    shellTestServer().setReply("/fapi/v1/exchangeInfo", replyOf(200, R"({"symbols":[]})"));
 }
 
 void DataManagerTest::createsNothingButTheConnectionCheck()
