@@ -1,5 +1,8 @@
 #include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
 #include "screens/buying_opportunity/BuyingOpportunityItemInline.h"
+#include "screens/buying_opportunity/BuyingOpportunityScan.h"
+#include "client/ApiError.h"
+#include "client/BinanceAPI.h"
 #include "shell/ConsoleCapture.h"
 #include "shell/ModelTask.h"
 #include "support/LocalExchange.h"
@@ -11,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <stop_token>
 
 namespace {
 
@@ -60,6 +65,36 @@ int scanListSize()
             ++count;
     }
     return count;
+}
+
+// A contract list and tickers of our own; the candles still come from the local exchange.
+class ScriptedAPI : public BinanceAPI
+{
+public:
+    std::vector<FuturesSymbol> contracts;
+    std::map<std::string, std::string> turnover; // symbol -> quoteVolume; absent: the request fails
+    std::vector<std::string> statsAsked;
+    std::vector<std::string> fundingAsked;
+
+    std::vector<FuturesSymbol> fetchAllSymbols() override { return contracts; }
+    Symbol24hrStats fetch24hrStats(const std::string &symbol) override
+    {
+        statsAsked.push_back(symbol);
+        const auto found = turnover.find(symbol);
+        if (found == turnover.end())
+            throw ApiError::status("API错误: ", 500);
+        return {symbol, found->second, "1.5", "0.25", "0.24"};
+    }
+    FundingRate fetchFundingRate(const std::string &symbol) override
+    {
+        fundingAsked.push_back(symbol);
+        return {symbol, "-0.0001", 0};
+    }
+};
+
+FuturesSymbol perpetual(const std::string &symbol)
+{
+    return {symbol, "TRADING", "X", "USDT", "PERPETUAL"};
 }
 
 // Workers wait for main-thread batches, so waiting for them must keep the event loop turning;
@@ -290,6 +325,59 @@ private slots:
             asked.insert(request.symbol);
         QVERIFY2(int(asked.size()) <= scanned + 2, QByteArray::number(int(asked.size())));
         QVERIFY(int(asked.size()) < scanListSize());
+    }
+
+    void scanFiltersAndThresholds()
+    {
+        ScriptedAPI api;
+        for (const char *symbol : {"BTCUSDC", "USDCBTC", "usdcUSDT", Planted::kBuyingMatch, Planted::kBuyingMacdJustAbove,
+                                   "NANVOLUSDT", Planted::kBuyingDowntrend, "GONEUSDT"})
+            api.contracts.push_back(perpetual(symbol));
+        api.turnover = {{"usdcUSDT", "5"},
+                        {Planted::kBuyingMatch, "20000000"},
+                        {Planted::kBuyingMacdJustAbove, "19999999.99"},
+                        {"NANVOLUSDT", "NaN"},
+                        {Planted::kBuyingDowntrend, "20000000.00"}};
+        RateLimitGate gate{std::stop_token{}};
+        std::vector<int> counted;
+        std::vector<std::string> progress;
+        std::vector<BuyingOpportunityItemInline> found;
+        BuyingOpportunityScan::Steps steps;
+        steps.counted = [&](int total) { counted.push_back(total); return true; };
+        steps.progress = [&](int, const std::string &symbol) { progress.push_back(symbol); return true; };
+        steps.found = [&](const BuyingOpportunityItemInline &record) { found.push_back(record); return true; };
+        const vantorel::SnapshotTime at = vantorel::systemNow();
+        const ScanOutcome outcome = BuyingOpportunityScan::run(api, gate, [at] { return at; }, steps);
+
+        QCOMPARE(int(outcome.kind), int(ScanOutcome::Kind::finished));
+        QCOMPARE(counted, std::vector<int>{6}); // the two symbols holding "USDC" are left out
+        QCOMPARE(progress.front(), std::string("usdcUSDT"));
+        QCOMPARE(api.statsAsked, progress);
+        // Only turnovers of at least 20,000,000 get a candle request.
+        std::set<std::string> candles;
+        for (const auto &request : requestsOf("/fapi/v1/klines"))
+            candles.insert(request.symbol);
+        QCOMPARE(candles, (std::set<std::string>{Planted::kBuyingMatch, Planted::kBuyingDowntrend}));
+        QCOMPARE(api.fundingAsked, std::vector<std::string>{Planted::kBuyingMatch});
+        QCOMPARE(found.size(), size_t(1));
+        const BuyingOpportunityItemInline &record = found[0];
+        QCOMPARE(record.symbol, std::string(Planted::kBuyingMatch));
+        QCOMPARE(record.price, std::string("0.25"));
+        QCOMPARE(record.priceChangePercent, std::string("1.5"));
+        QCOMPARE(record.fundingRate, std::string("-0.0001"));
+        QCOMPARE(record.volume, std::string("20000000"));
+        QCOMPARE(record.lastUpdate, at);
+        QVERIFY(record.stochRSI >= 0 && record.stochRSI < 5 && record.macd > 0);
+
+        // Nothing left once "USDC" is filtered out: done at once, no further request.
+        ScriptedAPI onlyUsdc;
+        onlyUsdc.contracts = {perpetual("BTCUSDC"), perpetual("ETHUSDC")};
+        counted.clear();
+        progress.clear();
+        QCOMPARE(int(BuyingOpportunityScan::run(onlyUsdc, gate, vantorel::systemNow, steps).kind),
+                 int(ScanOutcome::Kind::finished));
+        QCOMPARE(counted, std::vector<int>{0});
+        QVERIFY(progress.empty() && onlyUsdc.statsAsked.empty());
     }
 
     void formattedTexts_data()
