@@ -33,6 +33,37 @@ QColor controlBackground()
     return QColor(30, 30, 30);
 }
 
+// The hover help: the description on the control background, corners rounded to 4.
+class TooltipBubble : public QLabel
+{
+public:
+    explicit TooltipBubble(QWidget *parent) : QLabel(parent)
+    {
+        setFont(systemFont(12));
+        setContentsMargins(8, 4, 8, 4);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, Colors::textPrimary());
+        setPalette(palette);
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(4);
+        shadow->setOffset(0, 0);
+        setGraphicsEffect(shadow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(controlBackground());
+            painter.drawRoundedRect(rect(), 4, 4);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor, QWidget *parent)
@@ -139,20 +170,8 @@ void ConnectionStatusView::setShowTooltip(bool show)
         return;
     }
     // The help floats over whatever lies above the row, so it lives in the window.
-    if (!m_tooltip) {
-        m_tooltip = new QLabel(window());
-        m_tooltip->setFont(systemFont(12));
-        m_tooltip->setContentsMargins(8, 4, 8, 4);
-        m_tooltip->setAutoFillBackground(true);
-        QPalette palette = m_tooltip->palette();
-        palette.setColor(QPalette::Window, controlBackground());
-        palette.setColor(QPalette::WindowText, Colors::textPrimary());
-        m_tooltip->setPalette(palette);
-        auto *shadow = new QGraphicsDropShadowEffect(m_tooltip);
-        shadow->setBlurRadius(4);
-        shadow->setOffset(0, 0);
-        m_tooltip->setGraphicsEffect(shadow);
-    }
+    if (!m_tooltip)
+        m_tooltip = new TooltipBubble(window());
     m_tooltip->setText(tooltipText());
     placeTooltip();
     m_tooltip->show();
