@@ -12,6 +12,8 @@
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "screens/market_overview/MarketTrendStatsCard.h"
 #include "screens/market_overview/TopDailyGainersCard.h"
+#include "shell/ContentView.h"
+#include "shell/VantorelApp.h"
 
 #include <QAction>
 #include <QPointer>
@@ -400,4 +402,32 @@ void MarketOverviewViewTest::closingDuringARefreshReleasesTheModelAfterIt()
     QVERIFY(!model.expired());
     QTRY_VERIFY_WITH_TIMEOUT(model.expired(), kRefreshTimeoutMs);
     QVERIFY(hasStoredSnapshot());
+}
+
+void MarketOverviewViewTest::returningToTheTabShowsTheSnapshotWithANewModel()
+{
+    VantorelApp app;
+    ContentView *window = app.openWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *first = qobject_cast<MarketOverviewView *>(window->currentScreen());
+    QVERIFY(first);
+    QTRY_VERIFY(first->welcomeView());
+    pressScan(*first);
+    QVERIFY(waitForRefreshEnd(*first->marketDataModel()));
+    QTRY_COMPARE(first->state(), State::results);
+    const std::vector<std::string> shown = symbolsOf(first->highVolumeContractsCard()->contracts());
+    std::weak_ptr<MarketOverviewDataModel> firstModel = first->marketDataModel();
+
+    window->setSelectedTab(TabSelection::settings);
+    QTRY_VERIFY(firstModel.expired());
+    testExchange().clearRequests();
+    window->setSelectedTab(TabSelection::marketOverview);
+    auto *second = qobject_cast<MarketOverviewView *>(window->currentScreen());
+    QVERIFY(second && second != first);
+    screenModels().push_back(second->marketDataModel());
+    QTRY_COMPARE(second->state(), State::results);
+    QCOMPARE(symbolsOf(second->highVolumeContractsCard()->contracts()), shown);
+    QCOMPARE(testExchange().requestCount(kExchangeInfo), 0);
+    QCOMPARE(testExchange().requestCount(kTicker), 0);
 }

@@ -76,4 +76,5 @@ private slots:
     void refreshKeyRefreshesOnlyWhileShown();
     void refreshKeepsTheRowsOfStayingContracts();
     void closingDuringARefreshReleasesTheModelAfterIt();
+    void returningToTheTabShowsTheSnapshotWithANewModel();
 };
