@@ -43,6 +43,11 @@ ConnectionMonitor::ConnectionMonitor(Options options, QObject *parent)
 
 ConnectionMonitor::~ConnectionMonitor()
 {
+    stopMonitoring();
+}
+
+void ConnectionMonitor::stopMonitoring()
+{
     if (m_timer)
         m_timer->stop();
 }
@@ -64,13 +69,12 @@ void ConnectionMonitor::manualCheck()
 
 void ConnectionMonitor::checkConnection()
 {
+    std::shared_ptr<ConnectionMonitor> self = vantorel::sharedModel(this);
+    if (!self)
+        return;
     // Checks are independent: one that starts while another's ping is out runs alongside,
     // and the ping that finishes last decides the state.
     setStatus(ConnectionStatus::checking);
-    std::shared_ptr<ConnectionMonitor> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "ConnectionMonitor", "own the monitor through vantorel::makeModel");
-    if (!self)
-        return;
     vantorel::ModelTask::start(this, self, [this, api = m_binanceAPI](vantorel::ModelTask &task) {
         const bool connected = api->checkConnection();
         task.postToMain([this, connected] {

@@ -45,6 +45,9 @@ public:
 
     // Starts one check and returns at once; the timer's schedule is not moved.
     void manualCheck();
+    // Stops the 30-second checks, for an owner that lets the monitor go while a check may
+    // still hold it.
+    void stopMonitoring();
 
 signals:
     // Every assignment of the status, also of an unchanged value.

@@ -17,8 +17,9 @@ DataManager::DataManager(Options options, QObject *parent)
 
 DataManager::~DataManager()
 {
-    // A model whose scan still runs lives on until the scan ends; it must not fire its
+    // A model whose task still runs lives on until the task ends; it must not fire its
     // timer meanwhile.
     m_futuresDataModel->stopAutoRefresh();
     m_fundingRateDataModel->stopAutoRefresh();
+    m_connectionMonitor->stopMonitoring();
 }

@@ -22,6 +22,19 @@ std::shared_ptr<Model> makeModel(Args &&...args)
     return std::shared_ptr<Model>(new Model(std::forward<Args>(args)...), [](Model *model) { releaseModel(model); });
 }
 
+// The model's owning shared_ptr, for a task that must keep it alive; empty while the model is
+// being released (its last owner has let go, its deletion is pending), when it should start
+// nothing. A model that was never owned through makeModel is a programming error.
+template <typename Model>
+std::shared_ptr<Model> sharedModel(Model *model)
+{
+    const std::weak_ptr<Model> weak = model->weak_from_this();
+    const std::weak_ptr<Model> none;
+    const bool neverOwned = !weak.owner_before(none) && !none.owner_before(weak);
+    Q_ASSERT_X(!neverOwned, "vantorel::sharedModel", "own the model through vantorel::makeModel");
+    return weak.lock();
+}
+
 // One long operation of a model: runs on a worker thread, writes its state in batches on
 // the main thread and keeps the model alive until it has ended. Lives on its worker thread.
 class ModelTask

@@ -30,8 +30,7 @@ void FundingRateDataModel::scanFundingRates()
 {
     if (m_scanRunning)
         return;
-    std::shared_ptr<FundingRateDataModel> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "FundingRateDataModel", "own the model through vantorel::makeModel");
+    std::shared_ptr<FundingRateDataModel> self = vantorel::sharedModel(this);
     if (!self)
         return;
     m_scanRunning = true;

@@ -27,8 +27,7 @@ FuturesDataModel::~FuturesDataModel()
 
 void FuturesDataModel::checkInitialData()
 {
-    std::shared_ptr<FuturesDataModel> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "FuturesDataModel", "own the model through vantorel::makeModel");
+    std::shared_ptr<FuturesDataModel> self = vantorel::sharedModel(this);
     if (!self)
         return;
     if (m_scanRunning) {
@@ -60,8 +59,7 @@ void FuturesDataModel::scanData()
 {
     if (m_scanRunning)
         return;
-    std::shared_ptr<FuturesDataModel> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "FuturesDataModel", "own the model through vantorel::makeModel");
+    std::shared_ptr<FuturesDataModel> self = vantorel::sharedModel(this);
     if (!self)
         return;
     m_scanRunning = true;

@@ -24,8 +24,7 @@ MarketOverviewDataModel::~MarketOverviewDataModel()
 
 void MarketOverviewDataModel::checkInitialData()
 {
-    std::shared_ptr<MarketOverviewDataModel> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "MarketOverviewDataModel", "own the model through vantorel::makeModel");
+    std::shared_ptr<MarketOverviewDataModel> self = vantorel::sharedModel(this);
     if (!self)
         return;
     if (m_refreshRunning) {
@@ -58,8 +57,7 @@ void MarketOverviewDataModel::fetchMarketData()
 {
     if (m_refreshRunning)
         return;
-    std::shared_ptr<MarketOverviewDataModel> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "MarketOverviewDataModel", "own the model through vantorel::makeModel");
+    std::shared_ptr<MarketOverviewDataModel> self = vantorel::sharedModel(this);
     if (!self)
         return;
     m_refreshRunning = true;
