@@ -17,9 +17,14 @@ std::stop_source &shutdownSource()
     return source;
 }
 
+// Runs inside the application object's destructor, on the main thread, before Qt waits for
+// the global pool: every task is told to stop and waited for, then the models the tasks let
+// go are deleted while their thread can still do it.
 void requestShutdown()
 {
     shutdownSource().request_stop();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The application object's destructor waits for the global pool, so every worker must

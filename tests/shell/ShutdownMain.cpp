@@ -1,0 +1,66 @@
+// The application quits while the holdings scan waits for a slow reply: the program must end
+// at once (no worker keeps it alive), without touching freed models and without leaking them
+// (AddressSanitizer's leak check runs at exit).
+#include "shell/DataManager.h"
+#include "support/TestServer.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QSettings>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// Never destroyed: the client's shared connection cache keeps its connections open to the end.
+TestServer *g_server = nullptr;
+}
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+    QCoreApplication app(argc, argv);
+    g_server = new TestServer;
+    setenv("VANTOREL_API_BASE_URL", g_server->baseURL().c_str(), 1);
+
+    std::atomic<int> tickers{0};
+    g_server->setHandler([&tickers](const TestServer::Request &request) {
+        TestServer::Reply reply;
+        if (request.path == "/fapi/v1/exchangeInfo") {
+            reply.body = R"({"symbols":[{"symbol":"AUSDT","status":"TRADING","baseAsset":"A","quoteAsset":"USDT",)"
+                         R"("contractType":"PERPETUAL"},{"symbol":"BUSDT","status":"TRADING","baseAsset":"B",)"
+                         R"("quoteAsset":"USDT","contractType":"PERPETUAL"}]})";
+        } else if (request.path == "/fapi/v1/ticker/24hr") {
+            ++tickers;
+            reply.status = 500;
+            reply.body = "slow";
+            reply.delay = std::chrono::milliseconds(500);
+        } else {
+            reply.body = "{}";
+        }
+        return reply;
+    });
+
+    {
+        DataManager manager;
+        manager.futuresDataModel()->scanData();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            if (tickers > 0)
+                app.quit();
+        });
+        poll.start(5);
+        app.exec();
+        if (!manager.futuresDataModel()->isScanRunning()) {
+            std::fprintf(stderr, "the scan was expected to be running\n");
+            return 1;
+        }
+    }
+    // The manager is gone, the scan still holds its model; the application object goes next.
+    return 0;
+}
