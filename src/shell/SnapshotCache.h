@@ -35,7 +35,8 @@ struct SnapshotTexts
 template <typename Snapshot>
 struct SnapshotCodec;
 
-// Builds a JSON object; a number with no JSON form (infinite, not a number) spoils it.
+// Builds a snapshot's JSON object; a number with no JSON form (infinite, not a number)
+// spoils it. Used by one save at a time, on the saving thread.
 class SnapshotWriter
 {
 public:
@@ -50,7 +51,8 @@ private:
 };
 
 // Reads required members of the stored JSON with their types checked; the first missing
-// or mistyped member marks the whole read as failed and gives its description.
+// or mistyped member marks the whole read as failed and gives its description. Used by one
+// load at a time, on the loading thread.
 class SnapshotReader
 {
 public:
