@@ -2,18 +2,61 @@
 
 #include "DesignSystem.h"
 #include "SymbolImage.h"
+#include "Motion.h"
+#include "TechShadowEffect.h"
 #include "TechStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariantAnimation>
 
 TechButton::TechButton(const QString &text, const QFont &textFont, QWidget *parent)
-    : QAbstractButton(parent), m_textFont(textFont)
+    : QAbstractButton(parent), m_textFont(textFont), m_glow(TechStyle::glowEffect(this)),
+      m_scaleAnimation(new QVariantAnimation(this))
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    TechStyle::glowEffect(this);
+    m_scaleAnimation->setDuration(Motion::milliseconds(0.2));
+    m_scaleAnimation->setEasingCurve(Motion::easeInOut());
+    connect(m_scaleAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &scale) { m_glow->setScale(scale.toDouble()); });
+}
+
+void TechButton::setHoverScale(double scale)
+{
+    m_hoverScale = scale;
+    if (m_hovered)
+        scaleTo(scale);
+}
+
+double TechButton::currentScale() const
+{
+    return m_glow->scale();
+}
+
+void TechButton::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    m_hovered = true;
+    scaleTo(m_hoverScale);
+}
+
+void TechButton::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hovered = false;
+    scaleTo(1.0);
+}
+
+void TechButton::scaleTo(double scale)
+{
+    m_scaleAnimation->stop();
+    if (scale == m_glow->scale())
+        return;
+    m_scaleAnimation->setStartValue(m_glow->scale());
+    m_scaleAnimation->setEndValue(scale);
+    m_scaleAnimation->start();
 }
 
 void TechButton::setSymbol(SymbolName name, double pointSize, QFont::Weight weight)

@@ -9,7 +9,12 @@
 
 // A button in the filled look (techButton): primary gradient, white symbol and text, corner
 // radius 12 and the cyan glow. Its label is an optional symbol beside a text, with the spacing
-// and padding the caller gives. Disabled, it ignores clicks and dims its label. Main thread.
+// and padding the caller gives. Disabled, it ignores clicks and dims its label. Optionally it
+// grows about its centre while hovered (over 0.2 s, ease-in-out) without moving its
+// neighbours. Main thread.
+class QVariantAnimation;
+class TechShadowEffect;
+
 class TechButton : public QAbstractButton
 {
     Q_OBJECT
@@ -22,6 +27,13 @@ public:
     void setSpacing(double spacing);
     void setPadding(const QMarginsF &padding);
     void setTextFont(const QFont &font);
+    // The scale while the pointer is over the button; 1 (the default) keeps it still.
+    void setHoverScale(double scale);
+
+    bool isHovered() const { return m_hovered; }
+    // The scale it is drawn at now.
+    double currentScale() const;
+    TechShadowEffect *glow() const { return m_glow; }
 
     std::optional<SymbolName> symbol() const { return m_symbol; }
 
@@ -30,12 +42,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    void scaleTo(double scale);
+
     QFont m_textFont;
     std::optional<SymbolName> m_symbol;
     double m_symbolPointSize = 16;
     QFont::Weight m_symbolWeight = QFont::Medium;
     double m_spacing = 8;
     QMarginsF m_padding;
+    double m_hoverScale = 1.0;
+    bool m_hovered = false;
+    TechShadowEffect *m_glow;
+    QVariantAnimation *m_scaleAnimation;
 };

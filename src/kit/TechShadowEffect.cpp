@@ -3,13 +3,65 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Three running box blurs in a row approximate a Gaussian of standard deviation `sigma`.
+std::array<int, 3> boxSizes(double sigma)
+{
+    const double ideal = std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double m = (12.0 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4.0);
+    const int lowerCount = int(std::round(m));
+    std::array<int, 3> sizes{};
+    for (int i = 0; i < 3; ++i)
+        sizes[size_t(i)] = i < lowerCount ? lower : upper;
+    return sizes;
+}
+
+// One box blur of `radius` along rows (stride 1) or columns, edges treated as transparent.
+void boxBlur(std::vector<float> &values, int width, int height, int radius, bool alongRows)
+{
+    if (radius <= 0)
+        return;
+    const int lines = alongRows ? height : width;
+    const int length = alongRows ? width : height;
+    const int step = alongRows ? 1 : width;
+    const float scale = 1.0f / float(2 * radius + 1);
+    std::vector<float> line(static_cast<size_t>(length));
+    for (int l = 0; l < lines; ++l) {
+        const int start = alongRows ? l * width : l;
+        for (int i = 0; i < length; ++i)
+            line[size_t(i)] = values[size_t(start + i * step)];
+        float sum = 0;
+        for (int i = 0; i <= std::min(radius, length - 1); ++i)
+            sum += line[size_t(i)];
+        for (int i = 0; i < length; ++i) {
+            values[size_t(start + i * step)] = sum * scale;
+            const int enter = i + radius + 1;
+            const int leave = i - radius;
+            if (enter < length)
+                sum += line[size_t(enter)];
+            if (leave >= 0)
+                sum -= line[size_t(leave)];
+        }
+    }
+}
+
+} // namespace
 
 TechShadowEffect::TechShadowEffect(const QColor &color, double radius, QPointF offset, QObject *parent)
-    : QGraphicsDropShadowEffect(parent), m_shadowRadius(radius)
+    : QGraphicsEffect(parent), m_color(color), m_shadowRadius(radius), m_offset(offset)
 {
-    setColor(color);
-    setBlurRadius(blurRadiusFor(radius));
-    setOffset(offset);
 }
 
 void TechShadowEffect::setOutline(const QColor &color, double cornerRadius)
@@ -20,21 +72,92 @@ void TechShadowEffect::setOutline(const QColor &color, double cornerRadius)
     update();
 }
 
+void TechShadowEffect::setScale(double scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    updateBoundingRect();
+    update();
+}
+
 QRectF TechShadowEffect::boundingRectFor(const QRectF &rect) const
 {
-    return QGraphicsDropShadowEffect::boundingRectFor(rect).united(rect.adjusted(-1, -1, 1, 1));
+    // A Gaussian has all but nothing left three deviations out.
+    const double spread = 3.0 * m_shadowRadius + 1.0;
+    QRectF drawn = rect.united(rect.translated(m_offset).adjusted(-spread, -spread, spread, spread));
+    if (m_outlineColor)
+        drawn = drawn.united(rect.adjusted(-1, -1, 1, 1));
+    if (m_scale > 1.0) {
+        const QPointF centre = rect.center();
+        drawn = QRectF(centre + (drawn.topLeft() - centre) * m_scale, centre + (drawn.bottomRight() - centre) * m_scale);
+    }
+    return drawn;
+}
+
+const QImage &TechShadowEffect::shadowOf(const QPixmap &source, double devicePixelRatio)
+{
+    if (source.cacheKey() == m_shadowSourceKey && !m_shadow.isNull())
+        return m_shadow;
+    const QImage shape = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = shape.width();
+    const int height = shape.height();
+    std::vector<float> alpha(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(shape.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[size_t(y) * size_t(width) + size_t(x)] = float(qAlpha(row[x]));
+    }
+    for (int size : boxSizes(m_shadowRadius * devicePixelRatio)) {
+        boxBlur(alpha, width, height, (size - 1) / 2, true);
+        boxBlur(alpha, width, height, (size - 1) / 2, false);
+    }
+    m_shadow = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_shadow.setDevicePixelRatio(source.devicePixelRatio());
+    const QRgb colour = m_color.rgba();
+    for (int y = 0; y < height; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(m_shadow.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int a = std::clamp(int(alpha[size_t(y) * size_t(width) + size_t(x)] * float(qAlpha(colour)) / 255.0f
+                                         + 0.5f),
+                                     0, 255);
+            row[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
+        }
+    }
+    m_shadowSourceKey = source.cacheKey();
+    return m_shadow;
 }
 
 void TechShadowEffect::draw(QPainter *painter)
 {
-    QGraphicsDropShadowEffect::draw(painter);
-    if (!m_outlineColor)
+    // The source in device pixels, padded with room for the shadow, so nothing is rescaled.
+    QPoint origin;
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &origin, PadToEffectiveBoundingRect);
+    if (source.isNull())
         return;
+    const QTransform logical = painter->worldTransform();
+    const double devicePixelRatio = std::max(1.0, std::sqrt(std::abs(logical.determinant())));
+    const QImage &shadow = shadowOf(source, devicePixelRatio);
+
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(*m_outlineColor, 1.0));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(sourceBoundingRect(Qt::LogicalCoordinates), m_outlineCornerRadius,
-                             m_outlineCornerRadius);
+    // Scaled about the widget's centre in device space, shadow and outline included.
+    const QPointF centre = logical.map(sourceBoundingRect(Qt::LogicalCoordinates).center());
+    QTransform device;
+    device.translate(centre.x(), centre.y());
+    device.scale(m_scale, m_scale);
+    device.translate(-centre.x(), -centre.y());
+    painter->setWorldTransform(device);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, m_scale != 1.0);
+    const QPointF shadowShift = logical.map(m_offset) - logical.map(QPointF(0, 0));
+    painter->drawImage(QPointF(origin) + shadowShift, shadow);
+    painter->drawPixmap(origin, source);
+    if (m_outlineColor) {
+        painter->setWorldTransform(logical * device);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(*m_outlineColor, 1.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(sourceBoundingRect(Qt::LogicalCoordinates), m_outlineCornerRadius,
+                                 m_outlineCornerRadius);
+    }
     painter->restore();
 }

@@ -1,37 +1,49 @@
 #pragma once
 
 #include <QColor>
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
+#include <QImage>
 
 #include <optional>
 
-// The drop shadow of the card, button and glow looks. A card also gets its outline here: the
-// line is centred on the widget's edge, half of it outside, where the widget cannot paint.
-// Main thread, owned by the widget it is set on.
-class TechShadowEffect : public QGraphicsDropShadowEffect
+// The drop shadow of the card, button and glow looks: a Gaussian blur of the widget's shape
+// whose standard deviation is the looks' shadow radius, as on the original platform. A card
+// also gets its outline here: the line is centred on the widget's edge, half of it outside,
+// where the widget cannot paint. The widget can be drawn scaled about its centre (a hovered
+// button grows), shadow and all, without moving its neighbours. Main thread, owned by the
+// widget it is set on.
+class TechShadowEffect : public QGraphicsEffect
 {
     Q_OBJECT
 
 public:
-    // `radius` and the offset are the looks' shadow values in points.
+    // `radius` and `offset` are the looks' shadow values in points.
     TechShadowEffect(const QColor &color, double radius, QPointF offset, QObject *parent = nullptr);
 
     void setOutline(const QColor &color, double cornerRadius);
-    std::optional<QColor> outlineColor() const { return m_outlineColor; }
+    void setScale(double scale);
+
+    QColor color() const { return m_color; }
     double shadowRadius() const { return m_shadowRadius; }
+    QPointF offset() const { return m_offset; }
+    std::optional<QColor> outlineColor() const { return m_outlineColor; }
+    double scale() const { return m_scale; }
 
-    // The platform's shadow radius is about the standard deviation of its blur; Qt's blur radius
-    // spans about two of them.
-    static double blurRadiusFor(double shadowRadius) { return shadowRadius * 2.0; }
-
-    // The area drawn for a widget of `rect`: shadow and outline included.
+    // The area drawn for a widget of `rect`: shadow, outline and scale included.
     QRectF boundingRectFor(const QRectF &rect) const override;
 
 protected:
     void draw(QPainter *painter) override;
 
 private:
+    const QImage &shadowOf(const QPixmap &source, double devicePixelRatio);
+
+    QColor m_color;
+    double m_shadowRadius;
+    QPointF m_offset;
     std::optional<QColor> m_outlineColor;
     double m_outlineCornerRadius = 0;
-    double m_shadowRadius;
+    double m_scale = 1.0;
+    qint64 m_shadowSourceKey = 0;
+    QImage m_shadow;
 };

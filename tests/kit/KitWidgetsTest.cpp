@@ -31,6 +31,7 @@ private slots:
     void techCardAddsNoSizeAndShadowsDownward();
     void glowSpreadsEvenly();
     void techButtonIgnoresClicksWhileDisabled();
+    void techButtonGrowsWhileHovered();
     void statCardKeepsItsSizeWhateverItsTexts();
     void statCardPulse_data();
     void statCardPulse();
@@ -133,6 +134,43 @@ void KitWidgetsTest::techButtonIgnoresClicksWhileDisabled()
     button.setEnabled(true);
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(clicks.count(), 1);
+}
+
+void KitWidgetsTest::techButtonGrowsWhileHovered()
+{
+    QWidget host;
+    auto *row = new QHBoxLayout(&host);
+    auto *button = new TechButton(QStringLiteral("扫描"), Typography::subheadline());
+    auto *neighbour = new QWidget;
+    neighbour->setFixedSize(40, 40);
+    row->addWidget(button);
+    row->addWidget(neighbour);
+    host.show();
+    const QRect before = button->geometry();
+    const QRect neighbourBefore = neighbour->geometry();
+    QCOMPARE(button->currentScale(), 1.0);
+
+    // Without a hover scale, hovering changes nothing.
+    const QPointF inside(button->rect().center());
+    QEnterEvent enter(inside, inside, button->mapToGlobal(inside));
+    QCoreApplication::sendEvent(button, &enter);
+    QVERIFY(button->isHovered());
+    QCOMPARE(button->currentScale(), 1.0);
+
+    button->setHoverScale(1.05);
+    QTRY_COMPARE(button->currentScale(), 1.05);
+    QCOMPARE(button->geometry(), before);
+    QCOMPARE(neighbour->geometry(), neighbourBefore);
+    // Drawn larger than the widget, shadow included, about its centre.
+    const QRectF drawn = button->glow()->boundingRectFor(QRectF(button->rect()));
+    const QRectF still = TechShadowEffect(Qt::black, 10, QPointF(0, 0)).boundingRectFor(QRectF(button->rect()));
+    QVERIFY(drawn.width() > still.width() && drawn.height() > still.height());
+    QVERIFY(qAbs(drawn.center().x() - still.center().x()) < 1e-9);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    QVERIFY(!button->isHovered());
+    QTRY_COMPARE(button->currentScale(), 1.0);
 }
 
 void KitWidgetsTest::statCardKeepsItsSizeWhateverItsTexts()
