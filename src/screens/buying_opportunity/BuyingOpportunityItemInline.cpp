@@ -19,7 +19,9 @@ std::string BuyingOpportunityItemInline::formattedPriceChange() const
     const std::optional<double> value = parseDecimal(priceChangePercent);
     if (!value)
         return priceChangePercent + "%";
-    return (*value >= 0 ? "+" : "") + formatC("%.2f", *value) + "%";
+    // "-0.000" counts as zero: it gets the plus, and must not print its own minus after it.
+    const double v = *value == 0 ? 0.0 : *value;
+    return (v >= 0 ? "+" : "") + formatC("%.2f", v) + "%";
 }
 
 std::string BuyingOpportunityItemInline::formattedFundingRate() const
@@ -27,7 +29,8 @@ std::string BuyingOpportunityItemInline::formattedFundingRate() const
     const std::optional<double> value = parseDecimal(fundingRate);
     if (!value)
         return "0.0000%";
-    const double percent = *value * 100;
+    // A zero rate sent as "-0.00000000" gets the plus and no minus after it.
+    const double percent = *value == 0 ? 0.0 : *value * 100;
     return (percent >= 0 ? "+" : "") + formatC("%.4f", percent) + "%";
 }
 

@@ -390,11 +390,13 @@ private slots:
         QTest::newRow("change up") << "change" << "2.5" << "+2.50%";
         QTest::newRow("change down") << "change" << "-1.234" << "-1.23%";
         QTest::newRow("change zero") << "change" << "0" << "+0.00%";
+        QTest::newRow("change negative zero") << "change" << "-0.000" << "+0.00%";
         QTest::newRow("change tiny negative") << "change" << "-0.004" << "-0.00%";
         QTest::newRow("change not a number") << "change" << "n/a" << "n/a%";
         QTest::newRow("funding") << "funding" << "0.0001" << "+0.0100%";
         QTest::newRow("funding negative") << "funding" << "-0.00025" << "-0.0250%";
         QTest::newRow("funding placeholder") << "funding" << "0" << "+0.0000%";
+        QTest::newRow("funding negative zero") << "funding" << "-0.00000000" << "+0.0000%";
         QTest::newRow("funding not a number") << "funding" << "x" << "0.0000%";
         QTest::newRow("volume millions") << "volume" << "25000000" << "25.00M";
         QTest::newRow("volume billions") << "volume" << "1500000000" << "1.50B";
