@@ -19,8 +19,8 @@ struct BuyingOpportunityItemInline
 
     bool operator==(const BuyingOpportunityItemInline &) const = default;
 
-    // Display texts: numbers locale-free with a point; texts that are not numbers shown as
-    // the Parts say (unchanged, or with the fallback given for each).
+    // Display texts: numbers locale-free with a point; a text that is not a number is shown
+    // unchanged, or with its text's own fallback.
     std::string formattedPrice() const;
     std::string formattedPriceChange() const;
     std::string formattedFundingRate() const;
