@@ -14,6 +14,9 @@ StatisticItem::StatisticItem(const QString &label, const QString &value, QWidget
 {
     m_valueLabel->setObjectName(QStringLiteral("statisticValue"));
     m_labelLabel->setObjectName(QStringLiteral("statisticLabel"));
+    // As large as its two texts: a roomier cell centres the pair rather than pulling the
+    // value and its label apart.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);

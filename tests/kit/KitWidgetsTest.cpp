@@ -242,10 +242,17 @@ void KitWidgetsTest::infoBadgeShowsItsDescriptionAsHelp()
 
 void KitWidgetsTest::statisticItemShowsValueAboveLabel()
 {
-    StatisticItem item(QStringLiteral("样本数"), QStringLiteral("120"));
-    item.show();
-    auto *value = item.findChild<TextLabel *>(QStringLiteral("statisticValue"));
-    auto *label = item.findChild<TextLabel *>(QStringLiteral("statisticLabel"));
+    // In a cell far larger than the two texts, as in a result card's grid.
+    QWidget cell;
+    auto *layout = new QVBoxLayout(&cell);
+    auto *item = new StatisticItem(QStringLiteral("样本数"), QStringLiteral("120"));
+    layout->addWidget(item);
+    cell.resize(300, 300);
+    cell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cell));
+    QCOMPARE(item->size(), item->sizeHint());
+    auto *value = item->findChild<TextLabel *>(QStringLiteral("statisticValue"));
+    auto *label = item->findChild<TextLabel *>(QStringLiteral("statisticLabel"));
     QVERIFY(value && label);
     QCOMPARE(value->text(), QStringLiteral("120"));
     QCOMPARE(label->text(), QStringLiteral("样本数"));
