@@ -1,6 +1,7 @@
 #include "ConnectionStatusView.h"
 
 #include "kit/DesignSystem.h"
+#include "kit/Motion.h"
 #include "kit/RepeatingAnimation.h"
 
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 
 using namespace DesignSystem;
 
@@ -19,6 +21,14 @@ constexpr double kSpacing = 4;
 QFont apiFont()
 {
     return systemFont(11);
+}
+
+QColor mix(const QColor &from, const QColor &to, double amount)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount,
+                            from.alphaF() + (to.alphaF() - from.alphaF()) * amount);
 }
 
 // The platform's secondary label colour on a dark background.
@@ -67,14 +77,25 @@ protected:
 } // namespace
 
 ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor, QWidget *parent)
-    : QWidget(parent), m_monitor(connectionMonitor),
+    : QWidget(parent), m_monitor(connectionMonitor), m_shownDotColor(dotColor()), m_fromDotColor(m_shownDotColor),
+      m_dotTransition(new QVariantAnimation(this)),
       m_spinner(new RepeatingAnimation(this, 0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), false))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    m_dotTransition->setDuration(Motion::milliseconds(0.3));
+    m_dotTransition->setEasingCurve(Motion::easeInOut());
+    m_dotTransition->setStartValue(0.0);
+    m_dotTransition->setEndValue(1.0);
+    connect(m_dotTransition, &QVariantAnimation::valueChanged, this, [this](const QVariant &progress) {
+        const double amount = progress.toDouble();
+        m_shownDotColor = amount >= 1.0 ? dotColor() : mix(m_fromDotColor, dotColor(), amount);
+        update();
+    });
     connect(connectionMonitor, &ConnectionMonitor::changed, this, [this] {
         if (m_tooltip)
             m_tooltip->setText(tooltipText());
+        followStatus();
         updateGeometry();
         update();
     });
@@ -105,6 +126,19 @@ bool ConnectionStatusView::isSpinnerShown() const
     return m_monitor && m_monitor->status() == ConnectionStatus::checking;
 }
 
+void ConnectionStatusView::followStatus()
+{
+    // Every assignment is announced, also of an unchanged state; only a new colour fades.
+    if (dotColor() == m_shownDotColor && m_dotTransition->state() != QAbstractAnimation::Running)
+        return;
+    m_dotTransition->stop();
+    m_fromDotColor = m_shownDotColor;
+    if (isVisible())
+        m_dotTransition->start();
+    else
+        m_shownDotColor = dotColor();
+}
+
 QSize ConnectionStatusView::sizeHint() const
 {
     const QFontMetricsF metrics(apiFont());
@@ -121,7 +155,7 @@ void ConnectionStatusView::paintEvent(QPaintEvent *)
     const double middle = height() / 2.0;
     double x = 0;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(dotColor());
+    painter.setBrush(m_shownDotColor);
     painter.drawEllipse(QRectF(x, middle - kDot / 2, kDot, kDot));
     x += kDot + kSpacing;
     if (isSpinnerShown()) {

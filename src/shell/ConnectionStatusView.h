@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVariantAnimation;
 class RepeatingAnimation;
 
 // The compact connection status: a coloured dot, a small spinner while checking and "API";
@@ -21,7 +22,10 @@ public:
 
     bool showTooltip() const { return m_showTooltip; }
     QString tooltipText() const;
+    // The state's colour, which the dot heads to over 0.3 s after a change.
     QColor dotColor() const;
+    // The colour the dot is drawn in at this moment.
+    QColor shownDotColor() const { return m_shownDotColor; }
     bool isSpinnerShown() const;
 
     QSize sizeHint() const override;
@@ -36,10 +40,14 @@ protected:
 private:
     void setShowTooltip(bool show);
     void placeTooltip();
+    void followStatus();
 
     QPointer<ConnectionMonitor> m_monitor;
     bool m_showTooltip = false;
     double m_spinnerAngle = 0;
     QLabel *m_tooltip = nullptr;
+    QColor m_shownDotColor;
+    QColor m_fromDotColor;
+    QVariantAnimation *m_dotTransition;
     RepeatingAnimation *m_spinner;
 };

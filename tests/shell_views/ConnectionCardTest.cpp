@@ -195,6 +195,7 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
     QVERIFY(view->isSpinnerShown());
     QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
     QCOMPARE(view->dotColor(), connectionStatusColor(ConnectionStatus::connected));
+    QTRY_COMPARE(view->shownDotColor(), connectionStatusColor(ConnectionStatus::connected));
     QVERIFY(!view->isSpinnerShown());
     QCOMPARE(view->tooltipText(), QStringLiteral("API 连接正常"));
 
@@ -203,6 +204,9 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
     QTest::mouseClick(view, Qt::LeftButton);
     QCOMPARE(monitor->status(), ConnectionStatus::checking);
     QVERIFY(view->isSpinnerShown());
+    // The dot fades to the new state's colour (0.3 s) rather than jumping.
+    QCOMPARE(view->shownDotColor(), connectionStatusColor(ConnectionStatus::connected));
+    QTRY_COMPARE(view->shownDotColor(), connectionStatusColor(ConnectionStatus::checking));
     QCOMPARE(view->tooltipText(), QStringLiteral("检查连接中..."));
     QTest::mouseClick(view, Qt::LeftButton);
     QTRY_COMPARE(localExchange().requestCount(kPing), 3);
@@ -213,6 +217,7 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
     QTest::mouseClick(view, Qt::LeftButton);
     QTRY_COMPARE(monitor->status(), ConnectionStatus::disconnected);
     QCOMPARE(view->dotColor(), connectionStatusColor(ConnectionStatus::disconnected));
+    QTRY_COMPARE(view->shownDotColor(), connectionStatusColor(ConnectionStatus::disconnected));
 
     // Hovering shows the state's description 30 points above the row.
     const QPointF inside(view->rect().center());
