@@ -125,7 +125,9 @@ void MarketOverviewDataModel::stopAutoRefresh()
 void MarketOverviewDataModel::refreshData()
 {
     // A firing during a refresh is dropped whole: that refresh saves a fresh snapshot anyway.
-    if (m_refreshRunning)
+    // A model whose screen has let it go is as good as gone: deleting the snapshot without
+    // the refresh that would replace it must not happen.
+    if (m_refreshRunning || !vantorel::sharedModel(this))
         return;
     m_cacheManager->clearCache();
     fetchMarketData();

@@ -10,6 +10,7 @@
 #include "client/ApiError.h"
 #include "client/BinanceAPI.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -426,6 +427,36 @@ void MarketOverviewDataModelTest::timerClearsTheSnapshotAndRefreshes()
     console.restore();
     QCOMPARE(lines.value(0), QStringLiteral("市场概览缓存数据已清除"));
     QCOMPARE(model->totalContractsCount(), testExchange().expectedMarketOverview().totalCount);
+}
+
+void MarketOverviewDataModelTest::timerOfAReleasedModelKeepsTheSnapshot()
+{
+    MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 1, 2, 3, vantorel::systemNow()});
+    const QVariant storedBefore = storedSnapshot();
+    MarketOverviewDataModel::Options options;
+    options.refreshInterval = 10ms;
+    auto model = vantorel::makeModel<MarketOverviewDataModel>(options);
+    QPointer<MarketOverviewDataModel> guard(model.get());
+    model->startAutoRefresh();
+
+    // Released from inside an event loop, the model's deletion waits until control is back
+    // in that loop; a nested loop meanwhile lets its timer fire several times.
+    bool pendingWhileTimerRan = false;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        model.reset();
+        QEventLoop inner;
+        QTimer::singleShot(200, &inner, &QEventLoop::quit);
+        inner.exec();
+        pendingWhileTimerRan = !guard.isNull();
+        outer.quit();
+    });
+    outer.exec();
+
+    QVERIFY(pendingWhileTimerRan);
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(storedSnapshot(), storedBefore);
+    QCOMPARE(testExchange().requestCount("/fapi/v1/exchangeInfo"), 0);
 }
 
 void MarketOverviewDataModelTest::modelReleasedMidRefreshIsDeletedAfterIt()

@@ -22,5 +22,6 @@ private slots:
     void secondStartWhileRefreshingIsIgnored();
     void restoredSnapshotIsPublishedAsStored();
     void timerClearsTheSnapshotAndRefreshes();
+    void timerOfAReleasedModelKeepsTheSnapshot();
     void modelReleasedMidRefreshIsDeletedAfterIt();
 };
