@@ -1,5 +1,7 @@
 #include "FactorAnalysisEngine.h"
 
+#include "SelectionOrder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -212,20 +214,7 @@ FactorAnalysisOutcome performStatisticalAnalysis(const std::vector<FactorData> &
 
 std::vector<std::string> visitingOrder(const std::vector<std::string> &selection)
 {
-    std::vector<std::string> ordered;
-    for (const char *known : kFactorNames) {
-        if (std::find(selection.begin(), selection.end(), known) != selection.end())
-            ordered.emplace_back(known);
-    }
-    std::vector<std::string> others;
-    for (const std::string &name : selection) {
-        if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
-            others.push_back(name);
-    }
-    std::sort(others.begin(), others.end());
-    others.erase(std::unique(others.begin(), others.end()), others.end());
-    ordered.insert(ordered.end(), others.begin(), others.end());
-    return ordered;
+    return selectionInOrder(kFactorNames, selection);
 }
 
 } // namespace vantorel::factor

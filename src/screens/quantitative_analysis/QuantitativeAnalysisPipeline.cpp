@@ -1,5 +1,6 @@
 #include "QuantitativeAnalysisPipeline.h"
 
+#include "analysis/SelectionOrder.h"
 #include "analysis/TechnicalEngine.h"
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
@@ -34,18 +35,6 @@ QuantitativeAnalysisPipeline::Result QuantitativeAnalysisPipeline::run(const Req
 
 std::vector<std::string> QuantitativeAnalysisPipeline::visitingOrder(const std::vector<std::string> &selection)
 {
-    std::vector<std::string> ordered;
-    for (const char *known : {vantorel::technical::kMACD, vantorel::technical::kStochRSI}) {
-        if (std::find(selection.begin(), selection.end(), known) != selection.end())
-            ordered.emplace_back(known);
-    }
-    std::vector<std::string> others;
-    for (const std::string &name : selection) {
-        if (std::find(ordered.begin(), ordered.end(), name) == ordered.end())
-            others.push_back(name);
-    }
-    std::sort(others.begin(), others.end());
-    others.erase(std::unique(others.begin(), others.end()), others.end());
-    ordered.insert(ordered.end(), others.begin(), others.end());
-    return ordered;
+    static constexpr const char *kIndicatorOrder[] = {vantorel::technical::kMACD, vantorel::technical::kStochRSI};
+    return vantorel::selectionInOrder(kIndicatorOrder, selection);
 }
