@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace vantorel::factor {
 
@@ -137,32 +138,35 @@ std::string getSignificanceLevel(double pValue)
     return "不显著";
 }
 
-double calculateSkewness(const std::vector<double> &values)
+namespace {
+
+// Mean of the power-th power of the values standardised by the sample deviation; none for
+// fewer than `minimumCount` values or no spread.
+std::optional<double> standardizedMoment(const std::vector<double> &values, int power, size_t minimumCount)
 {
-    if (values.size() < 3)
-        return 0;
+    if (values.size() < minimumCount)
+        return std::nullopt;
     const double average = mean(values);
     const double deviation = standardDeviation(values);
     if (!(deviation > 0))
-        return 0;
+        return std::nullopt;
     double sum = 0;
     for (double value : values)
-        sum += std::pow((value - average) / deviation, 3);
+        sum += std::pow((value - average) / deviation, power);
     return sum / static_cast<double>(values.size());
+}
+
+} // namespace
+
+double calculateSkewness(const std::vector<double> &values)
+{
+    return standardizedMoment(values, 3, 3).value_or(0);
 }
 
 double calculateKurtosis(const std::vector<double> &values)
 {
-    if (values.size() < 4)
-        return 0;
-    const double average = mean(values);
-    const double deviation = standardDeviation(values);
-    if (!(deviation > 0))
-        return 0;
-    double sum = 0;
-    for (double value : values)
-        sum += std::pow((value - average) / deviation, 4);
-    return sum / static_cast<double>(values.size()) - 3;
+    const std::optional<double> moment = standardizedMoment(values, 4, 4);
+    return moment ? *moment - 3 : 0;
 }
 
 namespace {
