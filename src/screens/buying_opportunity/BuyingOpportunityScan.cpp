@@ -4,6 +4,7 @@
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
+#include "shell/ScanContracts.h"
 
 #include <vector>
 
@@ -47,14 +48,8 @@ ScanOutcome BuyingOpportunityScan::run(BinanceAPI &api, RateLimitGate &gate, con
                                        const Steps &steps)
 {
     std::vector<FuturesSymbol> contracts;
-    try {
-        RateLimitGate::ContractBudget budget;
-        contracts = gate.send([&] { return api.fetchAllSymbols(); }, budget, false);
-    } catch (const std::exception &error) {
-        if (gate.stopRequested())
-            return ScanOutcome::stoppedScan();
-        return ScanOutcome::failedScan(error.what());
-    }
+    if (const std::optional<ScanOutcome> ended = fetchScanContracts(api, gate, contracts))
+        return *ended;
 
     std::vector<FuturesSymbol> scanList;
     scanList.reserve(contracts.size());

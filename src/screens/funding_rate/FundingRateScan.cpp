@@ -4,18 +4,13 @@
 #include "core/Decimal.h"
 #include "core/TimeUtil.h"
 #include "shell/RateLimitGate.h"
+#include "shell/ScanContracts.h"
 
 ScanOutcome FundingRateScan::run(BinanceAPI &api, RateLimitGate &gate, const Steps &steps)
 {
     std::vector<FuturesSymbol> contracts;
-    try {
-        RateLimitGate::ContractBudget budget;
-        contracts = gate.send([&] { return api.fetchAllSymbols(); }, budget, false);
-    } catch (const std::exception &error) {
-        if (gate.stopRequested())
-            return ScanOutcome::stoppedScan();
-        return ScanOutcome::failedScan(error.what());
-    }
+    if (const std::optional<ScanOutcome> ended = fetchScanContracts(api, gate, contracts))
+        return *ended;
     // USDC-quoted contracts are scanned like all others here.
     if (!steps.counted(static_cast<int>(contracts.size())))
         return ScanOutcome::stoppedScan();

@@ -3,18 +3,13 @@
 #include "client/BinanceAPI.h"
 #include "core/Decimal.h"
 #include "shell/RateLimitGate.h"
+#include "shell/ScanContracts.h"
 
 ScanOutcome HoldingsScan::run(BinanceAPI &api, RateLimitGate &gate, const Steps &steps)
 {
     std::vector<FuturesSymbol> contracts;
-    try {
-        RateLimitGate::ContractBudget budget;
-        contracts = gate.send([&] { return api.fetchAllSymbols(); }, budget, false);
-    } catch (const std::exception &error) {
-        if (gate.stopRequested())
-            return ScanOutcome::stoppedScan();
-        return ScanOutcome::failedScan(error.what());
-    }
+    if (const std::optional<ScanOutcome> ended = fetchScanContracts(api, gate, contracts))
+        return *ended;
     std::erase_if(contracts, [](const FuturesSymbol &contract) {
         return contract.symbol.find("USDC") != std::string::npos;
     });
