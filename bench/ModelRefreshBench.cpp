@@ -6,7 +6,7 @@
 // the network's own delay (goal: at most 1.05).
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
 
 #include <QCoreApplication>

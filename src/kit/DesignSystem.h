@@ -46,10 +46,12 @@ QColor withOpacity(const QColor &color, double opacity);
 
 } // namespace Colors
 
-// The platform's own standard colours, as drawn in its dark appearance, for the few views
-// that use one besides the tokens.
+// The standard signal colours of a dark desktop theme, for the few views that use one
+// besides the tokens (the connection states).
 namespace SystemColors {
+const QColor &green();
 const QColor &orange();
+const QColor &red();
 } // namespace SystemColors
 
 // How a font is drawn: the default design is Inter (Noto Sans CJK SC for Chinese); the rounded

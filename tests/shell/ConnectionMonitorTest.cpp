@@ -1,8 +1,8 @@
 #include "ConnectionMonitorTest.h"
 
 #include "ShellTestServer.h"
-#include "shell/ConnectionMonitor.h"
-#include "shell/ModelTask.h"
+#include "runtime/ConnectionMonitor.h"
+#include "runtime/ModelTask.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "DataManagerTest.h"
 
 #include "ShellTestServer.h"
-#include "shell/DataManager.h"
+#include "app/DataManager.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The application quits while the holdings scan waits for a slow reply: the program must end
 // at once (no worker keeps it alive), without touching freed models and without leaking them
 // (AddressSanitizer's leak check runs at exit).
-#include "shell/DataManager.h"
+#include "app/DataManager.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "ShellViewsEnvironment.h"
 
-#include "shell/ConnectionMonitor.h"
-#include "shell/ConnectionStatusView.h"
-#include "shell/ModelTask.h"
-#include "shell/ModernConnectionStatusView.h"
+#include "runtime/ConnectionMonitor.h"
+#include "app/ConnectionStatusView.h"
+#include "runtime/ModelTask.h"
+#include "app/ModernConnectionStatusView.h"
 #include "kit/DesignSystem.h"
 #include "kit/SymbolButton.h"
 

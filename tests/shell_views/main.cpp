@@ -1,5 +1,5 @@
 #include "ShellViewsEnvironment.h"
-#include "shell/VantorelApp.h"
+#include "app/VantorelApp.h"
 
 #include <QApplication>
 #include <QStandardPaths>

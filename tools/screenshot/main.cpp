@@ -11,10 +11,10 @@
 #include "screens/market_overview/MarketOverviewScanButton.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
-#include "shell/ConnectionMonitor.h"
-#include "shell/ContentView.h"
-#include "shell/DataManager.h"
-#include "shell/VantorelApp.h"
+#include "runtime/ConnectionMonitor.h"
+#include "app/ContentView.h"
+#include "app/DataManager.h"
+#include "app/VantorelApp.h"
 #include "support/LocalExchange.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "BuyingOpportunityScan.h"
 #include "client/BinanceAPI.h"
-#include "shell/ModelTask.h"
-#include "shell/RateLimitGate.h"
+#include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SnapshotTime.h"
+#include "runtime/SnapshotTime.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
-#include "shell/ScanContracts.h"
+#include "runtime/ScanContracts.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "BuyingOpportunityItemInline.h"
 #include "analysis/ScanIndicators.h"
-#include "shell/RateLimitGate.h"
-#include "shell/ScanOutcome.h"
-#include "shell/SnapshotTime.h"
+#include "runtime/RateLimitGate.h"
+#include "runtime/ScanOutcome.h"
+#include "runtime/SnapshotTime.h"
 
 #include <functional>
 #include <optional>

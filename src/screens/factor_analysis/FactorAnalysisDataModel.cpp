@@ -5,7 +5,7 @@
 #include "analysis/FactorAnalysisEngine.h"
 #include "analysis/SymbolFormat.h"
 #include "client/BinanceAPI.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 
 #include <exception>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "client/BinanceAPI.h"
 #include "core/Decimal.h"
 #include "core/TimeUtil.h"
-#include "shell/RateLimitGate.h"
-#include "shell/ScanContracts.h"
+#include "runtime/RateLimitGate.h"
+#include "runtime/ScanContracts.h"
 
 ScanOutcome FundingRateScan::run(BinanceAPI &api, RateLimitGate &gate, const Steps &steps)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FundingRateData.h"
-#include "shell/ScanOutcome.h"
+#include "runtime/ScanOutcome.h"
 
 #include <functional>
 #include <string>

@@ -4,8 +4,8 @@
 #include "HoldingsScan.h"
 #include "client/BinanceAPI.h"
 #include "core/Decimal.h"
-#include "shell/ModelTask.h"
-#include "shell/RateLimitGate.h"
+#include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HoldingsRecords.h"
-#include "shell/SnapshotTime.h"
+#include "runtime/SnapshotTime.h"
 
 #include <QObject>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "client/BinanceAPI.h"
 #include "core/Decimal.h"
-#include "shell/RateLimitGate.h"
-#include "shell/ScanContracts.h"
+#include "runtime/RateLimitGate.h"
+#include "runtime/ScanContracts.h"
 
 ScanOutcome HoldingsScan::run(BinanceAPI &api, RateLimitGate &gate, const Steps &steps)
 {

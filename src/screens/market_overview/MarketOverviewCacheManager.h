@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MarketOverviewRecords.h"
-#include "shell/SnapshotCache.h"
+#include "runtime/SnapshotCache.h"
 
 template <>
 struct vantorel::SnapshotCodec<MarketOverviewCache>

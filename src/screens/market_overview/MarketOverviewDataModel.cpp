@@ -4,8 +4,8 @@
 #include "MarketOverviewRefresh.h"
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
-#include "shell/ModelTask.h"
-#include "shell/RateLimitGate.h"
+#include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
 
 #include <QTimer>
 

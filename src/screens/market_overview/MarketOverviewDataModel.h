@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MarketOverviewRecords.h"
-#include "shell/SnapshotTime.h"
+#include "runtime/SnapshotTime.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
-#include "shell/RateLimitGate.h"
+#include "runtime/RateLimitGate.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "TopDailyGainersCard.h"
 #include "kit/DesignSystem.h"
 #include "kit/RadarScanningView.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 
 #include <QAction>
 #include <QKeySequence>

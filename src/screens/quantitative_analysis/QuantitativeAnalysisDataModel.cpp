@@ -3,7 +3,7 @@
 #include "QuantitativeAnalysisPipeline.h"
 #include "analysis/SymbolFormat.h"
 #include "client/BinanceAPI.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 
 #include <exception>
 #include <optional>

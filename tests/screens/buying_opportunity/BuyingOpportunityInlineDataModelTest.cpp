@@ -4,7 +4,7 @@
 #include "client/ApiError.h"
 #include "client/BinanceAPI.h"
 #include "shell/ConsoleCapture.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
 
 #include <QCoreApplication>

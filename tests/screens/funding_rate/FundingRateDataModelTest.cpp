@@ -2,7 +2,7 @@
 
 #include "screens/ExchangeTestMain.h"
 #include "screens/funding_rate/FundingRateDataModel.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 
 #include <QPointer>
 #include <QSignalSpy>

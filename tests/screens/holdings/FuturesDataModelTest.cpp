@@ -5,7 +5,7 @@
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/holdings/HoldingsCacheManager.h"
 #include "shell/ConsoleCapture.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewRefresh.h"
 #include "shell/ConsoleCapture.h"
-#include "shell/ModelTask.h"
-#include "shell/RateLimitGate.h"
+#include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
 #include "client/ApiError.h"
 #include "client/BinanceAPI.h"
 

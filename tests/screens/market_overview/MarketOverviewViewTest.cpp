@@ -12,8 +12,8 @@
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "screens/market_overview/MarketTrendStatsCard.h"
 #include "screens/market_overview/TopDailyGainersCard.h"
-#include "shell/ContentView.h"
-#include "shell/VantorelApp.h"
+#include "app/ContentView.h"
+#include "app/VantorelApp.h"
 
 #include <QAction>
 #include <QPointer>

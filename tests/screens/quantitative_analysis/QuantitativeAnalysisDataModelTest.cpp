@@ -2,7 +2,7 @@
 #include "core/Decimal.h"
 #include "screens/quantitative_analysis/QuantitativeAnalysisDataModel.h"
 #include "shell/ConsoleCapture.h"
-#include "shell/ModelTask.h"
+#include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
 
 #include <QCoreApplication>

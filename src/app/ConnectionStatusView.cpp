@@ -13,6 +13,19 @@
 
 using namespace DesignSystem;
 
+QColor connectionStatusColor(ConnectionStatus status)
+{
+    switch (status) {
+    case ConnectionStatus::connected:
+        return SystemColors::green();
+    case ConnectionStatus::disconnected:
+        return SystemColors::red();
+    case ConnectionStatus::checking:
+        break;
+    }
+    return SystemColors::orange();
+}
+
 namespace {
 
 constexpr double kDot = 8;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -18,8 +17,7 @@ enum class ConnectionStatus
     checking,
 };
 
-// The compact status view's colour and text of each state.
-QColor connectionStatusColor(ConnectionStatus status);
+// The text the compact status view shows for each state.
 QString connectionStatusDescription(ConnectionStatus status);
 
 // Intervals and pauses of a ConnectionMonitor; the defaults are the application's.

@@ -5,19 +5,6 @@
 
 #include <QTimer>
 
-QColor connectionStatusColor(ConnectionStatus status)
-{
-    switch (status) {
-    case ConnectionStatus::connected:
-        return QColor(Qt::green);
-    case ConnectionStatus::disconnected:
-        return QColor(Qt::red);
-    case ConnectionStatus::checking:
-        break;
-    }
-    return QColor(255, 165, 0);
-}
-
 QString connectionStatusDescription(ConnectionStatus status)
 {
     switch (status) {

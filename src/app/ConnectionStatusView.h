@@ -1,13 +1,17 @@
 #pragma once
 
-#include "ConnectionMonitor.h"
+#include "runtime/ConnectionMonitor.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QVariantAnimation;
 class RepeatingAnimation;
+
+// The compact status view's colour of each state.
+QColor connectionStatusColor(ConnectionStatus status);
 
 // The compact connection status: a coloured dot, a small spinner while checking and "API";
 // hovering shows the state's description above it, a click starts a check (also while one

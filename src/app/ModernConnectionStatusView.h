@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionMonitor.h"
+#include "runtime/ConnectionMonitor.h"
 
 #include <QColor>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "DataManager.h"
 #include "PlaceholderScreen.h"
-#include "SettingsView.h"
+#include "screens/settings/SettingsView.h"
 #include "screens/market_overview/MarketOverviewView.h"
 
 namespace ScreenFactory {

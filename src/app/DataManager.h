@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionMonitor.h"
+#include "runtime/ConnectionMonitor.h"
 #include "screens/funding_rate/FundingRateDataModel.h"
 #include "screens/holdings/FuturesDataModel.h"
 

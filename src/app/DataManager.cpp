@@ -1,6 +1,6 @@
 #include "DataManager.h"
 
-#include "ModelTask.h"
+#include "runtime/ModelTask.h"
 
 DataManager::DataManager(Options options, QObject *parent)
     : QObject(parent)
