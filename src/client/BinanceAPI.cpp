@@ -52,7 +52,7 @@ constexpr Endpoint kOpenInterestHistory{"尝试获取历史持仓量数据: ", "
 class UrlBuilder
 {
 public:
-    explicit UrlBuilder(const char *path) : m_url(BinanceAPI::baseURL() + path) {}
+    UrlBuilder(const std::string &baseURL, const char *path) : m_url(baseURL + path) {}
     UrlBuilder &query(const char *name, const std::string &value)
     {
         m_url += m_hasQuery ? '&' : '?';
@@ -96,10 +96,8 @@ std::string perform(const Endpoint &endpoint, const std::string &url)
     return std::move(reply.body);
 }
 
-std::string loadBaseURL()
+std::string withoutTrailingSlashes(std::string url)
 {
-    const char *configured = std::getenv("VANTOREL_API_BASE_URL");
-    std::string url = configured && *configured ? configured : kDefaultBaseURL;
     while (!url.empty() && url.back() == '/')
         url.pop_back();
     return url;
@@ -107,16 +105,24 @@ std::string loadBaseURL()
 
 } // namespace
 
-const std::string &BinanceAPI::baseURL()
+BinanceAPI::BinanceAPI() : BinanceAPI(environmentBaseURL())
 {
-    static const std::string url = loadBaseURL();
-    return url;
+}
+
+BinanceAPI::BinanceAPI(std::string baseURL) : m_baseURL(withoutTrailingSlashes(std::move(baseURL)))
+{
+}
+
+std::string BinanceAPI::environmentBaseURL()
+{
+    const char *configured = std::getenv("VANTOREL_API_BASE_URL");
+    return withoutTrailingSlashes(configured && *configured ? configured : kDefaultBaseURL);
 }
 
 bool BinanceAPI::checkConnection()
 {
     try {
-        return UrlSession::get(UrlBuilder("/fapi/v1/ping").str()).status == 200;
+        return UrlSession::get(UrlBuilder(m_baseURL, "/fapi/v1/ping").str()).status == 200;
     } catch (...) {
         return false;
     }
@@ -124,7 +130,7 @@ bool BinanceAPI::checkConnection()
 
 std::vector<FuturesSymbol> BinanceAPI::fetchAllSymbols()
 {
-    const std::string body = perform(kExchangeInfo, UrlBuilder("/fapi/v1/exchangeInfo").str());
+    const std::string body = perform(kExchangeInfo, UrlBuilder(m_baseURL, "/fapi/v1/exchangeInfo").str());
     ExchangeInfo info = decodeRecord<ExchangeInfo>(body);
     std::vector<FuturesSymbol> trading;
     trading.reserve(info.symbols.size());
@@ -145,7 +151,7 @@ static TopTraderRatio latestSample(const std::string &body)
 
 TopTraderRatio BinanceAPI::fetchTopTraderRatio(const std::string &symbol)
 {
-    const std::string url = UrlBuilder("/futures/data/topLongShortPositionRatio")
+    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortPositionRatio")
                                 .query("symbol", symbol)
                                 .query("period", "5m")
                                 .query("limit", 1)
@@ -155,7 +161,7 @@ TopTraderRatio BinanceAPI::fetchTopTraderRatio(const std::string &symbol)
 
 TopTraderRatio BinanceAPI::fetchTopTraderAccountRatio(const std::string &symbol)
 {
-    const std::string url = UrlBuilder("/futures/data/topLongShortAccountRatio")
+    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortAccountRatio")
                                 .query("symbol", symbol)
                                 .query("period", "5m")
                                 .query("limit", 1)
@@ -165,20 +171,20 @@ TopTraderRatio BinanceAPI::fetchTopTraderAccountRatio(const std::string &symbol)
 
 Symbol24hrStats BinanceAPI::fetch24hrStats(const std::string &symbol)
 {
-    const std::string url = UrlBuilder("/fapi/v1/ticker/24hr").query("symbol", symbol).str();
+    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/ticker/24hr").query("symbol", symbol).str();
     return decodeRecord<Symbol24hrStats>(perform(kTicker, url));
 }
 
 FundingRate BinanceAPI::fetchFundingRate(const std::string &symbol)
 {
-    const std::string url = UrlBuilder("/fapi/v1/premiumIndex").query("symbol", symbol).str();
+    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/premiumIndex").query("symbol", symbol).str();
     return decodeRecord<FundingRate>(perform(kFundingRate, url));
 }
 
 std::vector<TopTraderRatio> BinanceAPI::fetchPositionRatioHistory(const std::string &symbol,
                                                                   const std::string &period, int limit)
 {
-    const std::string url = UrlBuilder("/futures/data/topLongShortPositionRatio")
+    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortPositionRatio")
                                 .query("symbol", symbol)
                                 .query("period", period)
                                 .query("limit", limit)
@@ -189,7 +195,7 @@ std::vector<TopTraderRatio> BinanceAPI::fetchPositionRatioHistory(const std::str
 std::vector<TopTraderRatio> BinanceAPI::fetchAccountRatioHistory(const std::string &symbol,
                                                                  const std::string &period, int limit)
 {
-    const std::string url = UrlBuilder("/futures/data/topLongShortAccountRatio")
+    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortAccountRatio")
                                 .query("symbol", symbol)
                                 .query("period", period)
                                 .query("limit", limit)
@@ -200,13 +206,13 @@ std::vector<TopTraderRatio> BinanceAPI::fetchAccountRatioHistory(const std::stri
 std::vector<FundingRateHistory> BinanceAPI::fetchFundingRateHistory(const std::string &symbol, int limit)
 {
     const std::string url =
-        UrlBuilder("/fapi/v1/fundingRate").query("symbol", symbol).query("limit", limit).str();
+        UrlBuilder(m_baseURL, "/fapi/v1/fundingRate").query("symbol", symbol).query("limit", limit).str();
     return decodeRecordList<FundingRateHistory>(perform(kFundingRateHistory, url));
 }
 
 std::optional<KlineData> BinanceAPI::fetchDailyKline(const std::string &symbol)
 {
-    const std::string url = UrlBuilder("/fapi/v1/klines")
+    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/klines")
                                 .query("symbol", symbol)
                                 .query("interval", "1d")
                                 .query("limit", 2)
@@ -219,14 +225,14 @@ std::optional<KlineData> BinanceAPI::fetchDailyKline(const std::string &symbol)
 
 OpenInterestData BinanceAPI::fetchOpenInterest(const std::string &symbol)
 {
-    const std::string url = UrlBuilder("/fapi/v1/openInterest").query("symbol", symbol).str();
+    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/openInterest").query("symbol", symbol).str();
     return decodeRecord<OpenInterestData>(perform(kOpenInterest, url));
 }
 
 std::vector<OpenInterestHistoryData> BinanceAPI::fetchOpenInterestHistory(const std::string &symbol,
                                                                           const std::string &period, int limit)
 {
-    const std::string url = UrlBuilder("/futures/data/openInterestHist")
+    const std::string url = UrlBuilder(m_baseURL, "/futures/data/openInterestHist")
                                 .query("symbol", symbol)
                                 .query("period", period)
                                 .query("limit", limit)
@@ -236,15 +242,15 @@ std::vector<OpenInterestHistoryData> BinanceAPI::fetchOpenInterestHistory(const 
 
 std::vector<Symbol24hrStats> BinanceAPI::fetchAll24hrStats()
 {
-    return decodeRecordList<Symbol24hrStats>(perform(kAllTickers, UrlBuilder("/fapi/v1/ticker/24hr").str()));
+    return decodeRecordList<Symbol24hrStats>(perform(kAllTickers, UrlBuilder(m_baseURL, "/fapi/v1/ticker/24hr").str()));
 }
 
-std::string klinesURL(const std::string &symbol, const std::string &interval, int limit)
+std::string BinanceAPI::klinesURL(const std::string &symbol, const std::string &interval, int limit) const
 {
-    return UrlBuilder("/fapi/v1/klines").query("symbol", symbol).query("interval", interval).query("limit", limit).str();
+    return UrlBuilder(m_baseURL, "/fapi/v1/klines").query("symbol", symbol).query("interval", interval).query("limit", limit).str();
 }
 
-std::vector<KlineData> fetchKlines(const std::string &url)
+std::vector<KlineData> BinanceAPI::fetchKlines(const std::string &url)
 {
     const HttpReply reply = UrlSession::get(url);
     // A rate-limit reply must be seen as one, so callers can wait before they go on.

@@ -13,12 +13,18 @@
 class BinanceAPI
 {
 public:
-    BinanceAPI() = default;
+    // A client of the exchange at environmentBaseURL().
+    BinanceAPI();
+    // A client of the exchange at `baseURL` (scheme and host, optional port; a trailing
+    // slash is dropped).
+    explicit BinanceAPI(std::string baseURL);
     virtual ~BinanceAPI() = default;
 
-    // Scheme and host with no trailing slash; VANTOREL_API_BASE_URL replaces the
-    // exchange's address when set (read once, on first use).
-    static const std::string &baseURL();
+    // The address every request of this client goes to.
+    const std::string &baseURL() const { return m_baseURL; }
+
+    // VANTOREL_API_BASE_URL when set, else the exchange's own address.
+    static std::string environmentBaseURL();
 
     // True exactly when the ping is answered with status 200; never throws, never logs.
     virtual bool checkConnection();
@@ -43,14 +49,17 @@ public:
     // Every contract's 24-hour ticker in one request, in reply order.
     std::vector<Symbol24hrStats> fetchAll24hrStats();
 
+    // "/fapi/v1/klines?symbol=S&interval=I&limit=N" on baseURL(), the query values encoded.
+    std::string klinesURL(const std::string &symbol, const std::string &interval, int limit) const;
+
+    // GET a kline URL through the shared session and decode the candles, oldest first.
+    // Nothing is logged and other statuses are not checked (an error reply fails in
+    // decoding), except 429 and 418, which throw the status error with Retry-After.
+    std::vector<KlineData> fetchKlines(const std::string &url);
+
     BinanceAPI(const BinanceAPI &) = delete;
     BinanceAPI &operator=(const BinanceAPI &) = delete;
+
+private:
+    std::string m_baseURL;
 };
-
-// "/fapi/v1/klines?symbol=S&interval=I&limit=N" on baseURL, the query values encoded.
-std::string klinesURL(const std::string &symbol, const std::string &interval, int limit);
-
-// GET a kline URL through the shared session and decode the candles, oldest first.
-// Nothing is logged and other statuses are not checked (an error reply fails in
-// decoding), except 429 and 418, which throw the status error with Retry-After.
-std::vector<KlineData> fetchKlines(const std::string &url);

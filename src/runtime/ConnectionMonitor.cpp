@@ -20,7 +20,7 @@ QString connectionStatusDescription(ConnectionStatus status)
 
 ConnectionMonitor::ConnectionMonitor(Options options, QObject *parent)
     : QObject(parent)
-    , m_binanceAPI(std::make_shared<BinanceAPI>())
+    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_options(options)
 {
     // The first check needs the owning shared_ptr, which exists only after construction,

@@ -23,6 +23,8 @@ QString connectionStatusDescription(ConnectionStatus status);
 // Intervals and pauses of a ConnectionMonitor; the defaults are the application's.
 struct ConnectionMonitorOptions
 {
+    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds checkInterval = std::chrono::seconds(30);
 };
 

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(BinanceAPITest, baseUrlHasNoTrailingSlash)
 {
-    EXPECT_EQ(BinanceAPI::baseURL(), testServer().baseURL());
+    EXPECT_EQ(BinanceAPI::environmentBaseURL(), testServer().baseURL());
 }
 
 TEST_F(BinanceAPITest, writesEachOperationsLinesOnSuccess)
@@ -144,7 +144,7 @@ TEST_F(BinanceAPITest, percentEncodesQueryValuesSoTheyCannotAddParameters)
     const Lines lines = consoleLinesOf([&] { api.fetch24hrStats("BTC&limit=1 #x"); });
     EXPECT_EQ(testServer().targets(), Lines{"/fapi/v1/ticker/24hr?symbol=BTC%26limit%3D1%20%23x"});
     EXPECT_EQ(lines.front(), "尝试获取24小时统计数据: " + url("/fapi/v1/ticker/24hr?symbol=BTC%26limit%3D1%20%23x"));
-    EXPECT_EQ(klinesURL("ETH/USDT", "4h", 100), url("/fapi/v1/klines?symbol=ETH%2FUSDT&interval=4h&limit=100"));
+    EXPECT_EQ(BinanceAPI().klinesURL("ETH/USDT", "4h", 100), url("/fapi/v1/klines?symbol=ETH%2FUSDT&interval=4h&limit=100"));
 }
 
 TEST_F(BinanceAPITest, statusErrorsCarryTheOperationsLabel)
@@ -219,7 +219,7 @@ TEST_F(BinanceAPITest, rateLimitErrorsKeepRetryAfter)
     EXPECT_TRUE(ticker.isRateLimited());
     EXPECT_EQ(ticker.retryAfterSeconds(), 17);
 
-    auto [klines, klineLines] = failure([&] { fetchKlines(klinesURL("BTCUSDT", "4h", 100)); });
+    auto [klines, klineLines] = failure([&] { BinanceAPI().fetchKlines(BinanceAPI().klinesURL("BTCUSDT", "4h", 100)); });
     EXPECT_EQ(klines.code(), 418);
     EXPECT_EQ(klines.retryAfterSeconds(), 120);
 

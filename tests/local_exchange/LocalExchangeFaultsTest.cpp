@@ -84,7 +84,7 @@ TEST_F(LocalExchangeFaults, eachFaultReachesTheClientAsItsKindOfError)
 TEST_F(LocalExchangeFaults, errorStatusesCarryTheExchangesErrorBody)
 {
     exchange().setFault("/fapi/v1/ticker/24hr", fault(500));
-    const HttpReply reply = UrlSession::get(BinanceAPI::baseURL() + "/fapi/v1/ticker/24hr?symbol=BTCUSDT");
+    const HttpReply reply = UrlSession::get(BinanceAPI::environmentBaseURL() + "/fapi/v1/ticker/24hr?symbol=BTCUSDT");
     EXPECT_EQ(reply.status, 500);
     EXPECT_EQ(reply.body, R"({"code":-1000,"msg":"An unknown error occured while processing the request."})");
     exchange().setFault("/futures/data/topLongShortPositionRatio", fault(0, Body::EmptyArray));
@@ -127,7 +127,7 @@ TEST_F(LocalExchangeFaults, aSilentServerKeepsTheClientWaitingUntilItGivesUp)
     exchange().setFault("/fapi/v1/ping", silent);
     exchange().clearRequests();
     EXPECT_FALSE(BinanceAPI().checkConnection());
-    const auto error = failureOf([] { UrlSession::get(BinanceAPI::baseURL() + "/fapi/v1/ping"); });
+    const auto error = failureOf([] { UrlSession::get(BinanceAPI::environmentBaseURL() + "/fapi/v1/ping"); });
     UrlSession::setTimeouts(saved);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), ApiError::kUrlDomain);

@@ -43,7 +43,7 @@ TEST(LocalExchange, servesTheContractListAndAllTickersThroughTheClient)
         EXPECT_EQ(symbols[i].symbol, perpetuals[i]->symbol);
 
     // The raw list holds what the client filters out.
-    const auto info = decodeRecord<ExchangeInfo>(UrlSession::get(BinanceAPI::baseURL() + "/fapi/v1/exchangeInfo").body);
+    const auto info = decodeRecord<ExchangeInfo>(UrlSession::get(BinanceAPI::environmentBaseURL() + "/fapi/v1/exchangeInfo").body);
     EXPECT_EQ(info.symbols.size(), market.contracts().size());
     EXPECT_GT(info.symbols.size(), symbols.size());
 
@@ -76,7 +76,7 @@ TEST(LocalExchange, everyPathDecodesWithTheClientsStrictDecoders)
     }
     for (const auto &[interval, limit] : std::vector<std::pair<std::string, int>>{
              {"15m", 200}, {"15m", 500}, {"1h", 500}, {"4h", 100}, {"1d", 2}, {"1d", 1500}, {"1h", 1}}) {
-        const auto candles = fetchKlines(klinesURL("ETHUSDT", interval, limit));
+        const auto candles = BinanceAPI().fetchKlines(BinanceAPI().klinesURL("ETHUSDT", interval, limit));
         EXPECT_EQ(static_cast<int>(candles.size()), limit) << interval;
         EXPECT_EQ(candles.back().closePrice, api.fetch24hrStats("ETHUSDT").lastPrice);
     }
@@ -96,7 +96,7 @@ TEST(LocalExchange, answersBadRequestsWithTheExchangesErrors)
     EXPECT_EQ(errorOf([&] { api.fetchTopTraderRatio("btcusdt"); }).code(), 400) << "symbols are case-sensitive";
     EXPECT_EQ(errorOf([&] { api.fetchFundingRate("NEWCOINUSDT"); }).code(), 400) << "not trading yet: no data";
 
-    const std::string base = BinanceAPI::baseURL();
+    const std::string base = BinanceAPI::environmentBaseURL();
     const struct
     {
         std::string target;

@@ -9,7 +9,7 @@
 
 BuyingOpportunityInlineDataModel::BuyingOpportunityInlineDataModel(Options options, QObject *parent)
     : QObject(parent)
-    , m_binanceAPI(std::make_shared<BinanceAPI>())
+    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_options(std::move(options))
 {
 }

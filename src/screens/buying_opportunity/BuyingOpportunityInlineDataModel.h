@@ -15,6 +15,8 @@ class BinanceAPI;
 // Pauses and clock of a BuyingOpportunityInlineDataModel; the defaults are the application's.
 struct BuyingOpportunityInlineDataModelOptions
 {
+    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
     // The pause after a 429 or 418 reply that carries no Retry-After.
     std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
     vantorel::WallClock clock = vantorel::systemNow;

@@ -20,15 +20,15 @@ std::string describe(const std::exception &error)
 
 } // namespace
 
-vantorel::scan::ScanIndicators BuyingOpportunityScan::calculateTechnicalIndicators(const std::string &symbol,
+vantorel::scan::ScanIndicators BuyingOpportunityScan::calculateTechnicalIndicators(BinanceAPI &api, const std::string &symbol,
                                                                                    RateLimitGate &gate,
                                                                                    RateLimitGate::ContractBudget &budget,
                                                                                    RequestTally &tally)
 {
     std::vector<KlineData> candles;
     try {
-        const std::string url = klinesURL(symbol, "4h", kCandles);
-        candles = gate.send([&] { return fetchKlines(url); }, budget, false);
+        const std::string url = api.klinesURL(symbol, "4h", kCandles);
+        candles = gate.send([&] { return api.fetchKlines(url); }, budget, false);
         tally.succeeded();
     } catch (const std::exception &error) {
         if (gate.stopRequested())
@@ -81,7 +81,7 @@ ScanOutcome BuyingOpportunityScan::run(BinanceAPI &api, RateLimitGate &gate, con
             if (!turnover || !(*turnover >= kMinimumTurnover))
                 continue;
 
-            const vantorel::scan::ScanIndicators indicators = calculateTechnicalIndicators(symbol, gate, budget, tally);
+            const vantorel::scan::ScanIndicators indicators = calculateTechnicalIndicators(api, symbol, gate, budget, tally);
             if (!vantorel::scan::passesScanTest(indicators))
                 continue;
 

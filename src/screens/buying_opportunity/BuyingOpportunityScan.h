@@ -53,7 +53,7 @@ public:
     // The contract's StochRSI (0..100) and MACD from its last 100 four-hour candles, or
     // (100, -1) when they cannot be computed; a failed request writes one console line.
     // Only a stop of the run is thrown.
-    static vantorel::scan::ScanIndicators calculateTechnicalIndicators(const std::string &symbol, RateLimitGate &gate,
+    static vantorel::scan::ScanIndicators calculateTechnicalIndicators(BinanceAPI &api, const std::string &symbol, RateLimitGate &gate,
                                                                        RateLimitGate::ContractBudget &budget,
                                                                        RequestTally &tally);
 };

@@ -14,7 +14,7 @@ const QString FactorAnalysisDataModel::kFormatMessage = QStringLiteral("请输�
 
 FactorAnalysisDataModel::FactorAnalysisDataModel(Options options, QObject *parent)
     : QObject(parent)
-    , m_binanceAPI(std::make_shared<BinanceAPI>())
+    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_options(std::move(options))
 {
 }

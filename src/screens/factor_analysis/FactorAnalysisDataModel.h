@@ -16,6 +16,8 @@ class BinanceAPI;
 
 struct FactorAnalysisDataModelOptions
 {
+    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
     vantorel::WallClock clock = vantorel::systemNow;
 };
 

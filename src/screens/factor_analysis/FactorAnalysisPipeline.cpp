@@ -44,7 +44,7 @@ FactorAnalysisPipeline::Result FactorAnalysisPipeline::run(BinanceAPI &api, cons
     };
 
     vantorel::logLine("开始获取K线数据: ", symbol + ", 周期: " + period);
-    const std::vector<KlineData> klines = fetchKlines(klinesURL(symbol, period, kKlineLimit));
+    const std::vector<KlineData> klines = api.fetchKlines(api.klinesURL(symbol, period, kKlineLimit));
     vantorel::logLine("成功获取K线数据: ", std::to_string(klines.size()) + "条");
     vantorel::logLine("开始并行获取历史数据...", "");
 

@@ -13,7 +13,7 @@
 
 FuturesDataModel::FuturesDataModel(Options options, QObject *parent)
     : QObject(parent)
-    , m_binanceAPI(std::make_shared<BinanceAPI>())
+    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_cacheManager(std::make_shared<HoldingsCacheManager>(options.clock))
     , m_options(std::move(options))
 {

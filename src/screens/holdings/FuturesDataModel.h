@@ -17,6 +17,8 @@ class QTimer;
 // Intervals and pauses of a FuturesDataModel; the defaults are the application's.
 struct FuturesDataModelOptions
 {
+    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
     // The pause after a 429 or 418 reply that carries no Retry-After.
     std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);

@@ -11,7 +11,7 @@
 
 MarketOverviewDataModel::MarketOverviewDataModel(Options options, QObject *parent)
     : QObject(parent)
-    , m_binanceAPI(std::make_shared<BinanceAPI>())
+    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_cacheManager(std::make_shared<MarketOverviewCacheManager>(options.clock))
     , m_options(std::move(options))
 {

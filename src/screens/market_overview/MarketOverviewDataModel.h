@@ -17,6 +17,8 @@ class QTimer;
 // Intervals, pauses and limits of a MarketOverviewDataModel; the defaults are the application's.
 struct MarketOverviewDataModelOptions
 {
+    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
     // Between the two attempts of a funding-rate or daily-candle request.
     std::chrono::milliseconds retryPause = std::chrono::milliseconds(100);

@@ -12,7 +12,7 @@ const QString QuantitativeAnalysisDataModel::kFormatMessage = QStringLiteral("è¯
 
 QuantitativeAnalysisDataModel::QuantitativeAnalysisDataModel(Options options, QObject *parent)
     : QObject(parent)
-    , m_binanceAPI(std::make_shared<BinanceAPI>())
+    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_options(std::move(options))
 {
 }
@@ -67,12 +67,12 @@ void QuantitativeAnalysisDataModel::performQuantitativeAnalysis()
     // Everything the run uses is copied now: edits made while it runs apply to the next one.
     QuantitativeAnalysisPipeline::Request request{m_selectedSymbol.toStdString(), m_selectedTimeFrame.toStdString(),
                                                   orderedIndicators()};
-    vantorel::ModelTask::start(this, self, [this, clock = m_options.clock,
+    vantorel::ModelTask::start(this, self, [this, api = m_binanceAPI, clock = m_options.clock,
                                             request = std::move(request)](vantorel::ModelTask &task) {
         std::optional<QuantitativeAnalysisPipeline::Result> result;
         std::string failure;
         try {
-            result = QuantitativeAnalysisPipeline::run(request);
+            result = QuantitativeAnalysisPipeline::run(*api, request);
         } catch (const std::exception &error) {
             failure = error.what();
         }

@@ -15,6 +15,8 @@ class BinanceAPI;
 
 struct QuantitativeAnalysisDataModelOptions
 {
+    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
     vantorel::WallClock clock = vantorel::systemNow;
 };
 

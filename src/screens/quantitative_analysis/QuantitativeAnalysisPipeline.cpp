@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-QuantitativeAnalysisPipeline::Result QuantitativeAnalysisPipeline::run(const Request &request)
+QuantitativeAnalysisPipeline::Result QuantitativeAnalysisPipeline::run(BinanceAPI &api, const Request &request)
 {
     vantorel::logLine("开始获取K线数据: ", request.symbol + ", 周期: " + request.period);
-    const std::vector<KlineData> klines = fetchKlines(klinesURL(request.symbol, request.period, kKlineLimit));
+    const std::vector<KlineData> klines = api.fetchKlines(api.klinesURL(request.symbol, request.period, kKlineLimit));
     vantorel::logLine("成功获取K线数据: ", std::to_string(klines.size()) + "条");
 
     Result result;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class BinanceAPI;
+
 // One quantitative analysis without any event loop: fetches the klines of the symbol and
 // period it was started with, turns them into rows and computes one result per indicator
 // (in the order given). Writes the analysis's console lines; throws a failure of the kline
@@ -27,7 +29,7 @@ public:
         std::vector<TechnicalIndicatorResult> technicalResults;
     };
 
-    static Result run(const Request &request);
+    static Result run(BinanceAPI &api, const Request &request);
 
     // "MACD", then "StochRSI", then any other names in byte order; duplicates dropped.
     static std::vector<std::string> visitingOrder(const std::vector<std::string> &selection);
