@@ -36,14 +36,6 @@ QFont apiFont()
     return systemFont(11);
 }
 
-QColor mix(const QColor &from, const QColor &to, double amount)
-{
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
-                            from.greenF() + (to.greenF() - from.greenF()) * amount,
-                            from.blueF() + (to.blueF() - from.blueF()) * amount,
-                            from.alphaF() + (to.alphaF() - from.alphaF()) * amount);
-}
-
 // The platform's secondary label colour on a dark background.
 QColor secondaryLabel()
 {
@@ -102,7 +94,7 @@ ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor,
     m_dotTransition->setEndValue(1.0);
     connect(m_dotTransition, &QVariantAnimation::valueChanged, this, [this](const QVariant &progress) {
         const double amount = progress.toDouble();
-        m_shownDotColor = amount >= 1.0 ? dotColor() : mix(m_fromDotColor, dotColor(), amount);
+        m_shownDotColor = amount >= 1.0 ? dotColor() : Colors::mix(m_fromDotColor, dotColor(), amount);
         update();
     });
     connect(connectionMonitor, &ConnectionMonitor::changed, this, [this] {

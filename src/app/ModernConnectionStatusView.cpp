@@ -19,13 +19,6 @@ using namespace DesignSystem;
 
 namespace {
 
-QColor mix(const QColor &from, const QColor &to, double amount)
-{
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
-                            from.greenF() + (to.greenF() - from.greenF()) * amount,
-                            from.blueF() + (to.blueF() - from.blueF()) * amount, 1.0f);
-}
-
 // Paints through a function of its owner, so the card keeps all state in one place.
 class PaintedBox : public QWidget
 {
@@ -303,7 +296,7 @@ void ModernConnectionStatusView::follow()
 
 void ModernConnectionStatusView::applyTransition(double progress)
 {
-    m_currentColor = mix(m_fromColor, statusColor(m_status), progress);
+    m_currentColor = Colors::mix(m_fromColor, statusColor(m_status), progress);
     const double targetArc = m_status == ConnectionStatus::checking ? 1.0 : 0.0;
     m_arcOpacity = m_fromArcOpacity + (targetArc - m_fromArcOpacity) * progress;
     m_statusBox->update();

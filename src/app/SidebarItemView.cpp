@@ -16,14 +16,6 @@ constexpr double kTileSide = 32;
 constexpr double kSymbolPointSize = 16;
 constexpr double kDotSide = 6;
 
-QColor mix(const QColor &from, const QColor &to, double amount)
-{
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
-                            from.greenF() + (to.greenF() - from.greenF()) * amount,
-                            from.blueF() + (to.blueF() - from.blueF()) * amount,
-                            from.alphaF() + (to.alphaF() - from.alphaF()) * amount);
-}
-
 } // namespace
 
 SidebarItemView::SidebarItemView(TabSelection tab, bool isSelected, QWidget *parent)
@@ -61,12 +53,12 @@ void SidebarItemView::setSelected(bool isSelected)
 
 QColor SidebarItemView::titleColor() const
 {
-    return mix(Colors::textSecondary(), Colors::textPrimary(), m_selection);
+    return Colors::mix(Colors::textSecondary(), Colors::textPrimary(), m_selection);
 }
 
 QColor SidebarItemView::symbolColor() const
 {
-    return mix(Colors::textSecondary(), QColor(Qt::white), m_selection);
+    return Colors::mix(Colors::textSecondary(), QColor(Qt::white), m_selection);
 }
 
 QSize SidebarItemView::sizeHint() const

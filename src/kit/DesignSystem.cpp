@@ -49,6 +49,14 @@ QColor withOpacity(const QColor &color, double opacity)
     return result;
 }
 
+QColor mix(const QColor &from, const QColor &to, double amount)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount,
+                            from.alphaF() + (to.alphaF() - from.alphaF()) * amount);
+}
+
 QLinearGradient primaryGradient(const QRectF &area)
 {
     QLinearGradient gradient(area.topLeft(), area.bottomRight());

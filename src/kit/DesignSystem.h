@@ -44,6 +44,10 @@ QRadialGradient glowGradient(const QRectF &area);
 // The colour with its opacity replaced by `opacity` (0 to 1).
 QColor withOpacity(const QColor &color, double opacity);
 
+// The colour `amount` (0 to 1) of the way from `from` to `to`, every channel and the opacity
+// mixed alike: what a view shows midway through a colour transition.
+QColor mix(const QColor &from, const QColor &to, double amount);
+
 } // namespace Colors
 
 // The standard signal colours of a dark desktop theme, for the few views that use one
