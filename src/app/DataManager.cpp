@@ -1,6 +1,6 @@
 #include "DataManager.h"
 
-#include "runtime/ModelTask.h"
+#include "runtime/ModelBase.h"
 
 DataManager::DataManager(Options options, QObject *parent)
     : QObject(parent)
@@ -15,11 +15,6 @@ DataManager::DataManager(Options options, QObject *parent)
     connect(m_connectionMonitor.get(), &ConnectionMonitor::changed, this, &DataManager::changed);
 }
 
-DataManager::~DataManager()
-{
-    // A model whose task still runs lives on until the task ends; it must not fire its
-    // timer meanwhile.
-    m_futuresDataModel->stopAutoRefresh();
-    m_fundingRateDataModel->stopAutoRefresh();
-    m_connectionMonitor->stopMonitoring();
-}
+// Releasing the models stops their timers; a model whose task still runs lives on until
+// the task ends without starting anything more.
+DataManager::~DataManager() = default;

@@ -1,9 +1,9 @@
 #include "ConnectionMonitor.h"
 
 #include "ModelTask.h"
+#include "RateLimitGate.h"
 #include "client/BinanceAPI.h"
 
-#include <QTimer>
 
 QString connectionStatusDescription(ConnectionStatus status)
 {
@@ -19,7 +19,7 @@ QString connectionStatusDescription(ConnectionStatus status)
 }
 
 ConnectionMonitor::ConnectionMonitor(Options options, QObject *parent)
-    : QObject(parent)
+    : ModelBase(parent)
     , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_options(options)
 {
@@ -35,18 +35,15 @@ ConnectionMonitor::~ConnectionMonitor()
 
 void ConnectionMonitor::stopMonitoring()
 {
-    if (m_timer)
-        m_timer->stop();
+    stopRepeatingTimer();
 }
 
 void ConnectionMonitor::startMonitoring()
 {
+    if (isReleased())
+        return;
     checkConnection();
-    m_timer = new QTimer(this);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(m_options.checkInterval);
-    connect(m_timer, &QTimer::timeout, this, &ConnectionMonitor::checkConnection);
-    m_timer->start();
+    startRepeatingTimer(m_options.checkInterval, [this] { checkConnection(); });
 }
 
 void ConnectionMonitor::manualCheck()
@@ -56,14 +53,15 @@ void ConnectionMonitor::manualCheck()
 
 void ConnectionMonitor::checkConnection()
 {
-    std::shared_ptr<ConnectionMonitor> self = vantorel::sharedModel(this);
-    if (!self)
+    if (isReleased())
         return;
     // Checks are independent: one that starts while another's ping is out runs alongside,
     // and the ping that finishes last decides the state.
     setStatus(ConnectionStatus::checking);
-    vantorel::ModelTask::start(this, self, [this, api = m_binanceAPI](vantorel::ModelTask &task) {
-        const bool connected = api->checkConnection();
+    vantorel::ModelTask::start(this, [this, api = m_binanceAPI](vantorel::ModelTask &task) {
+        // The exchange is refusing this address until the pause ends; a ping now would
+        // only prolong it.
+        const bool connected = RateLimitGate::forExchange(api->baseURL())->isOpen() && api->checkConnection();
         task.postToMain([this, connected] {
             setStatus(connected ? ConnectionStatus::connected : ConnectionStatus::disconnected);
         });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModelBase.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,7 +9,6 @@
 #include <memory>
 
 class BinanceAPI;
-class QTimer;
 
 // Whether the exchange's REST API answers, as the last finished ping found it.
 enum class ConnectionStatus
@@ -29,9 +30,10 @@ struct ConnectionMonitorOptions
 };
 
 // Pings the exchange at creation, every 30 seconds and on request, and publishes the
-// outcome. Lives on the main thread; each ping runs on a worker thread. Own it through
-// vantorel::makeModel so that a running check keeps it alive.
-class ConnectionMonitor : public QObject, public std::enable_shared_from_this<ConnectionMonitor>
+// outcome. While the program pauses its requests after a 429 or 418, a check sends nothing
+// and finds the API refusing (disconnected). Lives on the main thread; each ping runs on a
+// worker thread. Own it through vantorel::makeModel; once released it checks no more.
+class ConnectionMonitor : public vantorel::ModelBase
 {
     Q_OBJECT
 
@@ -45,8 +47,7 @@ public:
 
     // Starts one check and returns at once; the timer's schedule is not moved.
     void manualCheck();
-    // Stops the 30-second checks, for an owner that lets the monitor go while a check may
-    // still hold it.
+    // Stops the 30-second checks.
     void stopMonitoring();
 
 signals:
@@ -60,6 +61,5 @@ private:
 
     ConnectionStatus m_status = ConnectionStatus::checking;
     std::shared_ptr<BinanceAPI> m_binanceAPI;
-    QTimer *m_timer = nullptr;
     Options m_options;
 };

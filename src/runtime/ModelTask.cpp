@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,22 +18,49 @@ std::stop_source &shutdownSource()
     return source;
 }
 
-// Runs inside the application object's destructor, on the main thread, before Qt waits for
-// the global pool: every task is told to stop and waited for, then the models the tasks let
-// go are deleted while their thread can still do it.
-void requestShutdown()
+// The workers of every model task. Its own pool rather than Qt's global one, so shutdown
+// can end the threads themselves (their per-thread connection handles included) before the
+// program's exit handlers tear down what those threads still use.
+std::mutex &poolMutex()
 {
-    shutdownSource().request_stop();
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    static std::mutex mutex;
+    return mutex;
 }
 
-// The application object's destructor waits for the global pool, so every worker must
-// see the stop before that wait, not after it.
+QThreadPool *&poolSlot()
+{
+    static QThreadPool *pool = nullptr;
+    return pool;
+}
+
+QThreadPool *taskPool()
+{
+    const std::lock_guard lock(poolMutex());
+    QThreadPool *&pool = poolSlot();
+    if (!pool) {
+        pool = new QThreadPool;
+        // Long scans hold their thread for minutes; short tasks must not wait behind them.
+        pool->setMaxThreadCount(32);
+    }
+    return pool;
+}
+
+std::atomic<int> &activeTasks()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// Runs inside the application object's destructor, on the main thread.
+void shutdownAtApplicationExit()
+{
+    ModelTask::shutdown();
+}
+
 void registerShutdownOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { qAddPostRoutine(requestShutdown); });
+    std::call_once(once, [] { qAddPostRoutine(shutdownAtApplicationExit); });
 }
 
 // Whether the posted batch ran; signalled when the last copy of the posted call is
@@ -63,42 +91,61 @@ struct BatchSignal
 
 } // namespace
 
-void releaseModel(QObject *model)
-{
-    if (model->thread() == QThread::currentThread() && model->thread()->loopLevel() == 0)
-        delete model;
-    else
-        model->deleteLater();
-}
-
 std::stop_token ModelTask::shutdownToken()
 {
     return shutdownSource().get_token();
 }
 
-ModelTask::ModelTask(QObject *model, std::stop_token shutdown)
+void ModelTask::shutdown()
+{
+    shutdownSource().request_stop();
+    QThreadPool *pool = nullptr;
+    {
+        const std::lock_guard lock(poolMutex());
+        pool = std::exchange(poolSlot(), nullptr);
+    }
+    if (pool) {
+        pool->waitForDone();
+        // Deleting the pool joins its threads.
+        delete pool;
+    }
+    // The models the tasks let go are deleted while their thread can still do it.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int ModelTask::activeCount()
+{
+    return activeTasks().load();
+}
+
+ModelTask::ModelTask(QObject *model, std::stop_token shutdown, std::stop_token release)
     : m_model(model)
     , m_shutdownLink(std::move(shutdown), std::function<void()>([this] { m_stop.request_stop(); }))
 {
+    if (release.stop_possible())
+        m_releaseLink.emplace(std::move(release), std::function<void()>([this] { m_stop.request_stop(); }));
 }
 
-void ModelTask::start(QObject *model, std::shared_ptr<void> keepAlive, Work work)
+bool ModelTask::start(ModelBase *model, Work work, Ending ending)
 {
     Q_ASSERT(model);
-    Q_ASSERT(keepAlive);
+    std::shared_ptr<ModelBase> keepAlive = model->keepAlive();
+    if (!keepAlive)
+        return false;
     registerShutdownOnce();
-    // Long scans hold their thread for minutes; the pool must not make short tasks wait.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    if (pool->maxThreadCount() < 32)
-        pool->setMaxThreadCount(32);
-    pool->start([model, keepAlive = std::move(keepAlive), work = std::move(work)]() mutable {
+    const std::stop_token release = ending == Ending::withOwner ? model->releaseToken() : std::stop_token();
+    ++activeTasks();
+    taskPool()->start([model, release, keepAlive = std::move(keepAlive), work = std::move(work)]() mutable {
         {
-            ModelTask task(model, shutdownToken());
+            ModelTask task(model, shutdownToken(), release);
             work(task);
         }
         work = nullptr;
         keepAlive.reset();
+        --activeTasks();
     });
+    return true;
 }
 
 bool ModelTask::onMain(std::function<void()> batch)

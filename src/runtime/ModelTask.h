@@ -1,39 +1,17 @@
 #pragma once
 
+#include "ModelBase.h"
+
 #include <QObject>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <utility>
 
 namespace vantorel {
-
-// Deletes a model at its last release: at once on its own thread outside an event loop
-// (nothing can still be dispatching to it there), else through deleteLater() on its thread.
-void releaseModel(QObject *model);
-
-// Makes a model owned by a shared_ptr that releases it with releaseModel(), so a worker
-// that holds the model keeps it alive and the last release, on any thread, is safe.
-template <typename Model, typename... Args>
-std::shared_ptr<Model> makeModel(Args &&...args)
-{
-    return std::shared_ptr<Model>(new Model(std::forward<Args>(args)...), [](Model *model) { releaseModel(model); });
-}
-
-// The model's owning shared_ptr, for a task that must keep it alive; empty while the model is
-// being released (its last owner has let go, its deletion is pending), when it should start
-// nothing. A model that was never owned through makeModel is a programming error.
-template <typename Model>
-std::shared_ptr<Model> sharedModel(Model *model)
-{
-    const std::weak_ptr<Model> weak = model->weak_from_this();
-    const std::weak_ptr<Model> none;
-    const bool neverOwned = !weak.owner_before(none) && !none.owner_before(weak);
-    Q_ASSERT_X(!neverOwned, "vantorel::sharedModel", "own the model through vantorel::makeModel");
-    return weak.lock();
-}
 
 // One long operation of a model: runs on a worker thread, writes its state in batches on
 // the main thread and keeps the model alive until it has ended. Lives on its worker thread.
@@ -42,9 +20,17 @@ class ModelTask
 public:
     using Work = std::function<void(ModelTask &)>;
 
-    // Starts `work` on a worker thread. `keepAlive` (may be empty when the model is not
-    // shared-owned) holds the model until the work has returned.
-    static void start(QObject *model, std::shared_ptr<void> keepAlive, Work work);
+    // Whether the work ends when the model's owner lets it go (a scan nobody will see), or
+    // runs to its end and then lets the model go (a refresh that saves a snapshot).
+    enum class Ending
+    {
+        withApplication,
+        withOwner,
+    };
+
+    // Starts `work` on a worker thread, the model kept alive until it has returned. False
+    // (nothing started) once the model's owner has let it go.
+    static bool start(ModelBase *model, Work work, Ending ending = Ending::withApplication);
 
     // Runs `batch` on the main thread in the model's context and waits until it has run.
     // False when it never ran: the model is gone or the application is shutting down; the
@@ -53,7 +39,8 @@ public:
     // Queues `batch` on the main thread without waiting (for the last words of a task).
     void postToMain(std::function<void()> batch);
 
-    // Requested when the application shuts down or the model is gone.
+    // Requested when the application shuts down, and for work ending with its owner when
+    // the owner lets the model go.
     bool stopRequested() const;
     std::stop_token stopToken() const { return m_stop.get_token(); }
     // Sleeps for `duration`, less when a stop is requested; false when it was.
@@ -63,12 +50,21 @@ public:
     // that no worker keeps the process (or a thread-pool wait) alive.
     static std::stop_token shutdownToken();
 
+    // Stops every task and waits until each worker thread has ended; later tasks start on
+    // fresh threads. Runs when the application object goes away, so no worker is still
+    // ending while the program's exit handlers run.
+    static void shutdown();
+
+    // Tasks started and not yet ended (their work returned and the model let go).
+    static int activeCount();
+
 private:
-    ModelTask(QObject *model, std::stop_token shutdown);
+    ModelTask(QObject *model, std::stop_token shutdown, std::stop_token release);
 
     QObject *m_model;
     std::stop_source m_stop;
     std::stop_callback<std::function<void()>> m_shutdownLink;
+    std::optional<std::stop_callback<std::function<void()>>> m_releaseLink;
 };
 
 } // namespace vantorel

@@ -1,40 +1,23 @@
 #include "BuyingOpportunityScan.h"
 
-#include "client/ApiError.h"
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
-#include "runtime/ScanContracts.h"
 
 #include <vector>
 
-namespace {
-
-std::string describe(const std::exception &error)
+vantorel::scan::ScanIndicators BuyingOpportunityScan::calculateTechnicalIndicators(
+    vantorel::ScanRun &run, const std::string &symbol, vantorel::ScanRun::ContractBudget &budget)
 {
-    const auto *apiError = dynamic_cast<const ApiError *>(&error);
-    if (apiError && !apiError->detail().empty())
-        return apiError->message() + " (" + apiError->detail() + ")";
-    return error.what();
-}
-
-} // namespace
-
-vantorel::scan::ScanIndicators BuyingOpportunityScan::calculateTechnicalIndicators(BinanceAPI &api, const std::string &symbol,
-                                                                                   RateLimitGate &gate,
-                                                                                   RateLimitGate::ContractBudget &budget,
-                                                                                   RequestTally &tally)
-{
+    BinanceAPI &api = run.api();
     std::vector<KlineData> candles;
     try {
         const std::string url = api.klinesURL(symbol, "4h", kCandles);
-        candles = gate.send([&] { return api.fetchKlines(url); }, budget, false);
-        tally.succeeded();
+        candles = run.send([&] { return api.fetchKlines(url); }, budget);
     } catch (const std::exception &error) {
-        if (gate.stopRequested())
+        if (run.stopRequested())
             throw;
-        tally.failedWith(error.what());
-        vantorel::logLine("计算技术指标失败 " + symbol + ": ", describe(error));
+        vantorel::logLine("计算技术指标失败 " + symbol + ": ", vantorel::ScanRun::describe(error));
         return vantorel::scan::kNoIndicators;
     }
     std::vector<double> closes;
@@ -44,73 +27,48 @@ vantorel::scan::ScanIndicators BuyingOpportunityScan::calculateTechnicalIndicato
     return vantorel::scan::indicatorsFromCloses(closes);
 }
 
-ScanOutcome BuyingOpportunityScan::run(BinanceAPI &api, RateLimitGate &gate, const vantorel::WallClock &clock,
-                                       const Steps &steps)
+std::optional<BuyingOpportunityItemInline> BuyingOpportunityScan::inspect(vantorel::ScanRun &run,
+                                                                          const std::string &symbol,
+                                                                          vantorel::ScanRun::ContractBudget &budget,
+                                                                          const vantorel::WallClock &clock)
+{
+    BinanceAPI &api = run.api();
+    const Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget);
+    const std::optional<double> turnover = vantorel::parseDecimal(stats.quoteVolume);
+    if (!turnover || !(*turnover >= kMinimumTurnover))
+        return std::nullopt;
+
+    const vantorel::scan::ScanIndicators indicators = calculateTechnicalIndicators(run, symbol, budget);
+    if (!vantorel::scan::passesScanTest(indicators))
+        return std::nullopt;
+
+    std::string fundingRate = "0";
+    try {
+        fundingRate = run.send([&] { return api.fetchFundingRate(symbol); }, budget).lastFundingRate;
+    } catch (const std::exception &) {
+        if (run.stopRequested())
+            throw;
+    }
+    return BuyingOpportunityItemInline{symbol,
+                                       stats.lastPrice,
+                                       stats.priceChangePercent,
+                                       fundingRate,
+                                       indicators.stochRSI,
+                                       indicators.macd,
+                                       stats.quoteVolume,
+                                       clock()};
+}
+
+ScanOutcome BuyingOpportunityScan::run(vantorel::ScanRun &run, const vantorel::WallClock &clock, const Steps &steps)
 {
     std::vector<FuturesSymbol> contracts;
-    if (const std::optional<ScanOutcome> ended = fetchScanContracts(api, gate, contracts))
+    if (const std::optional<ScanOutcome> ended = run.fetchScanContracts(contracts))
         return *ended;
-
-    std::vector<FuturesSymbol> scanList;
-    scanList.reserve(contracts.size());
-    for (FuturesSymbol &contract : contracts) {
-        if (contract.symbol.find("USDC") == std::string::npos)
-            scanList.push_back(std::move(contract));
-    }
-    if (!steps.counted(static_cast<int>(scanList.size())))
-        return ScanOutcome::stoppedScan();
-
-    RequestTally tally;
-    for (size_t i = 0; i < scanList.size(); ++i) {
-        const std::string &symbol = scanList[i].symbol;
-        if (!steps.progress(static_cast<int>(i + 1), symbol))
-            return ScanOutcome::stoppedScan();
-        RateLimitGate::ContractBudget budget;
-        try {
-            Symbol24hrStats stats;
-            try {
-                stats = gate.send([&] { return api.fetch24hrStats(symbol); }, budget, false);
-                tally.succeeded();
-            } catch (const std::exception &error) {
-                if (gate.stopRequested())
-                    throw;
-                tally.failedWith(error.what());
-                continue;
-            }
-            const std::optional<double> turnover = vantorel::parseDecimal(stats.quoteVolume);
-            if (!turnover || !(*turnover >= kMinimumTurnover))
-                continue;
-
-            const vantorel::scan::ScanIndicators indicators = calculateTechnicalIndicators(api, symbol, gate, budget, tally);
-            if (!vantorel::scan::passesScanTest(indicators))
-                continue;
-
-            std::string fundingRate = "0";
-            try {
-                fundingRate = gate.send([&] { return api.fetchFundingRate(symbol); }, budget, false).lastFundingRate;
-                tally.succeeded();
-            } catch (const std::exception &error) {
-                if (gate.stopRequested())
-                    throw;
-                tally.failedWith(error.what());
-            }
-
-            const BuyingOpportunityItemInline record{symbol,
-                                                     stats.lastPrice,
-                                                     stats.priceChangePercent,
-                                                     fundingRate,
-                                                     indicators.stochRSI,
-                                                     indicators.macd,
-                                                     stats.quoteVolume,
-                                                     clock()};
-            if (!steps.found(record))
-                return ScanOutcome::stoppedScan();
-        } catch (const std::exception &) {
-            // Only a stop of the run gets here.
-            return ScanOutcome::stoppedScan();
-        }
-    }
-    if (tally.everyRequestFailed())
-        return ScanOutcome::failedScan(tally.lastError);
-    return ScanOutcome::finishedScan();
+    std::erase_if(contracts, [](const FuturesSymbol &contract) {
+        return contract.symbol.find("USDC") != std::string::npos;
+    });
+    return vantorel::walkContracts(run, contracts, steps,
+                                   [&](const std::string &symbol, vantorel::ScanRun::ContractBudget &budget) {
+                                       return inspect(run, symbol, budget, clock);
+                                   });
 }

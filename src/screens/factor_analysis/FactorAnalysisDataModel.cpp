@@ -6,6 +6,7 @@
 #include "analysis/SymbolFormat.h"
 #include "client/BinanceAPI.h"
 #include "runtime/ModelTask.h"
+#include "runtime/ScanRun.h"
 
 #include <exception>
 #include <optional>
@@ -13,7 +14,7 @@
 const QString FactorAnalysisDataModel::kFormatMessage = QStringLiteral("请输入正确的合约格式，例如: BTCUSDT");
 
 FactorAnalysisDataModel::FactorAnalysisDataModel(Options options, QObject *parent)
-    : QObject(parent)
+    : ModelBase(parent)
     , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_options(std::move(options))
 {
@@ -63,9 +64,7 @@ void FactorAnalysisDataModel::performFactorAnalysis()
         setErrorMessage(kFormatMessage);
         return;
     }
-    std::shared_ptr<FactorAnalysisDataModel> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "FactorAnalysisDataModel", "own the model through vantorel::makeModel");
-    if (!self)
+    if (isReleased())
         return;
 
     setIsLoading(true);
@@ -74,12 +73,13 @@ void FactorAnalysisDataModel::performFactorAnalysis()
     // Everything the run uses is copied now: edits made while it runs apply to the next one.
     FactorAnalysisPipeline::Request request{m_selectedSymbol.toStdString(), m_selectedTimeFrame.toStdString(),
                                             orderedFactors()};
-    vantorel::ModelTask::start(this, self, [this, api = m_binanceAPI, clock = m_options.clock,
+    vantorel::ModelTask::start(this, [this, api = m_binanceAPI, pause = m_options.rateLimitPause, clock = m_options.clock,
                                             request = std::move(request)](vantorel::ModelTask &task) {
         std::optional<FactorAnalysisPipeline::Result> result;
         std::string failure;
+        vantorel::ScanRun run(*api, task.stopToken(), pause);
         try {
-            result = FactorAnalysisPipeline::run(*api, request);
+            result = FactorAnalysisPipeline::run(run, request);
         } catch (const std::exception &error) {
             failure = error.what();
         }

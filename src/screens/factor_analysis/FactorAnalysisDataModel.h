@@ -3,11 +3,14 @@
 #include "FactorAnalysisRecords.h"
 #include "runtime/SnapshotTime.h"
 
+#include "runtime/ModelBase.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@ struct FactorAnalysisDataModelOptions
 {
     // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
     std::shared_ptr<BinanceAPI> client;
+    // The pause after a 429 or 418 reply that carries no Retry-After.
+    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
     vantorel::WallClock clock = vantorel::systemNow;
 };
 
@@ -26,7 +31,7 @@ struct FactorAnalysisDataModelOptions
 // Lives on the main thread, where all published state is written; the requests and the
 // statistics run on a worker with the inputs the analysis started with, and the worker keeps
 // the model alive until it has ended. Own it through vantorel::makeModel.
-class FactorAnalysisDataModel : public QObject, public std::enable_shared_from_this<FactorAnalysisDataModel>
+class FactorAnalysisDataModel : public vantorel::ModelBase
 {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
+#include "runtime/ScanRun.h"
 
 #include <algorithm>
 #include <future>
@@ -33,10 +34,20 @@ HistorySample ratioSample(const TopTraderRatio &record)
     return {record.timestamp, vantorel::parseDecimal(record.longShortRatio)};
 }
 
+// One request of the analysis through the program's rate-limit gate. It is not tried again
+// after a 429: the analysis fails with it rather than keep the screen waiting out the pause.
+template <typename Request>
+auto gated(vantorel::ScanRun &run, Request &&request)
+{
+    vantorel::ScanRun::ContractBudget noRetry{false};
+    return run.send(std::forward<Request>(request), noRetry, false);
+}
+
 } // namespace
 
-FactorAnalysisPipeline::Result FactorAnalysisPipeline::run(BinanceAPI &api, const Request &request)
+FactorAnalysisPipeline::Result FactorAnalysisPipeline::run(vantorel::ScanRun &run, const Request &request)
 {
+    BinanceAPI &api = run.api();
     const std::string &symbol = request.symbol;
     const std::string &period = request.period;
     auto selected = [&request](const char *name) {
@@ -44,7 +55,8 @@ FactorAnalysisPipeline::Result FactorAnalysisPipeline::run(BinanceAPI &api, cons
     };
 
     vantorel::logLine("开始获取K线数据: ", symbol + ", 周期: " + period);
-    const std::vector<KlineData> klines = api.fetchKlines(api.klinesURL(symbol, period, kKlineLimit));
+    const std::vector<KlineData> klines =
+        gated(run, [&] { return api.fetchKlines(api.klinesURL(symbol, period, kKlineLimit)); });
     vantorel::logLine("成功获取K线数据: ", std::to_string(klines.size()) + "条");
     vantorel::logLine("开始并行获取历史数据...", "");
 
@@ -56,21 +68,21 @@ FactorAnalysisPipeline::Result FactorAnalysisPipeline::run(BinanceAPI &api, cons
     // request has ended before this function returns or throws.
     auto position = startHistory<TopTraderRatio>(
         selected(kPositionRatio), positionCount,
-        [&api, &request] { return api.fetchPositionRatioHistory(request.symbol, request.period, kHistoryLimit); },
+        [&run, &api, &request] { return gated(run, [&] { return api.fetchPositionRatioHistory(request.symbol, request.period, kHistoryLimit); }); },
         ratioSample);
     auto account = startHistory<TopTraderRatio>(
         selected(kAccountRatio), accountCount,
-        [&api, &request] { return api.fetchAccountRatioHistory(request.symbol, request.period, kHistoryLimit); },
+        [&run, &api, &request] { return gated(run, [&] { return api.fetchAccountRatioHistory(request.symbol, request.period, kHistoryLimit); }); },
         ratioSample);
     auto funding = startHistory<FundingRateHistory>(
         selected(kFundingRate), fundingCount,
-        [&api, &request] { return api.fetchFundingRateHistory(request.symbol, kHistoryLimit); },
+        [&run, &api, &request] { return gated(run, [&] { return api.fetchFundingRateHistory(request.symbol, kHistoryLimit); }); },
         [](const FundingRateHistory &record) {
             return HistorySample{record.fundingTime, vantorel::parseDecimal(record.fundingRate)};
         });
     auto openInterest = startHistory<OpenInterestHistoryData>(
         selected(kOpenInterest), openInterestCount,
-        [&api, &request] { return api.fetchOpenInterestHistory(request.symbol, request.period, kHistoryLimit); },
+        [&run, &api, &request] { return gated(run, [&] { return api.fetchOpenInterestHistory(request.symbol, request.period, kHistoryLimit); }); },
         [](const OpenInterestHistoryData &record) {
             return HistorySample{record.timestamp, vantorel::parseDecimal(record.sumOpenInterest)};
         });

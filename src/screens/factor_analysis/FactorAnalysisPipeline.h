@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-class BinanceAPI;
+namespace vantorel {
+class ScanRun;
+}
 
 // One factor analysis without any event loop: fetches the klines, then the selected history
 // series concurrently, aligns them into rows and computes every statistic, all from the
@@ -32,5 +34,5 @@ public:
         vantorel::factor::FactorAnalysisOutcome statistics;
     };
 
-    static Result run(BinanceAPI &api, const Request &request);
+    static Result run(vantorel::ScanRun &run, const Request &request);
 };

@@ -1,30 +1,25 @@
 #pragma once
 
 #include "FundingRateData.h"
-#include "runtime/ScanOutcome.h"
+#include "runtime/ContractWalk.h"
 
-#include <functional>
+#include <optional>
 #include <string>
 
-class BinanceAPI;
-class RateLimitGate;
-
 // The funding-rate scan's work, free of any event loop: walks every trading perpetual
-// contract one after another and reports through `steps`, which the model runs on the
-// main thread. A step answering false (the model is going away) ends the scan at once.
-// Runs on a worker thread.
+// contract one after another (USDC-quoted ones too) and reports through `steps`. Runs on a
+// worker thread.
 class FundingRateScan
 {
 public:
     static constexpr double kMinimumTurnover = 50'000'000.0;
     static constexpr double kPercentThreshold = -0.1;
 
-    struct Steps
-    {
-        std::function<bool(int totalCount)> counted;
-        std::function<bool(int scannedCount, const std::string &symbol)> progress;
-        std::function<bool(const FundingRateData &record)> found;
-    };
+    using Steps = vantorel::ScanSteps<FundingRateData>;
 
-    static ScanOutcome run(BinanceAPI &api, RateLimitGate &gate, const Steps &steps);
+    static ScanOutcome run(vantorel::ScanRun &run, const Steps &steps);
+
+    // The contract's record when its turnover and funding rate pass; none otherwise.
+    static std::optional<FundingRateData> inspect(vantorel::ScanRun &run, const std::string &symbol,
+                                                  vantorel::ScanRun::ContractBudget &budget);
 };

@@ -2,43 +2,32 @@
 
 #include "HoldingsCacheManager.h"
 #include "HoldingsScan.h"
-#include "client/BinanceAPI.h"
 #include "core/Decimal.h"
-#include "runtime/ModelTask.h"
-#include "runtime/RateLimitGate.h"
-
-#include <QTimer>
 
 #include <algorithm>
 
 FuturesDataModel::FuturesDataModel(Options options, QObject *parent)
-    : QObject(parent)
-    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
+    : ScanModel({std::move(options.client), options.refreshInterval, options.rateLimitPause, options.clock,
+                 QStringLiteral("错误: "), vantorel::ModelTask::Ending::withApplication},
+                parent)
     , m_cacheManager(std::make_shared<HoldingsCacheManager>(options.clock))
-    , m_options(std::move(options))
 {
     startAutoRefresh();
 }
 
-FuturesDataModel::~FuturesDataModel()
-{
-    stopAutoRefresh();
-}
+FuturesDataModel::~FuturesDataModel() = default;
 
 void FuturesDataModel::checkInitialData()
 {
-    std::shared_ptr<FuturesDataModel> self = vantorel::sharedModel(this);
-    if (!self)
-        return;
-    if (m_scanRunning) {
+    if (isScanRunning()) {
         emit initialDataChecked();
         return;
     }
-    vantorel::ModelTask::start(this, self, [this, cache = m_cacheManager](vantorel::ModelTask &task) {
+    vantorel::ModelTask::start(this, [this, cache = m_cacheManager](vantorel::ModelTask &task) {
         std::optional<HoldingsCache> snapshot = cache->loadCache();
         task.onMain([this, snapshot = std::move(snapshot)] {
             // A scan that started meanwhile owns the list now.
-            if (snapshot && !m_scanRunning)
+            if (snapshot && !isScanRunning())
                 loadFromCache(*snapshot);
             emit initialDataChecked();
         });
@@ -57,92 +46,34 @@ void FuturesDataModel::loadFromCache(const HoldingsCache &snapshot)
 
 void FuturesDataModel::scanData()
 {
-    if (m_scanRunning)
-        return;
-    std::shared_ptr<FuturesDataModel> self = vantorel::sharedModel(this);
-    if (!self)
-        return;
-    m_scanRunning = true;
-
-    setIsLoading(true);
-    setErrorMessage(QString());
-    setScannedCount(0);
-    setFilteredSymbols({});
-    m_originalSymbols.clear();
-
-    vantorel::ModelTask::start(this, self,
-                               [this, api = m_binanceAPI, cache = m_cacheManager,
-                                options = m_options](vantorel::ModelTask &task) {
-        RateLimitGate gate(task.stopToken(), options.rateLimitPause);
-        std::vector<SymbolData> rows; // the worker's copy of the scan-order list, for the snapshot
-        HoldingsScan::Steps steps;
-        steps.counted = [&](int totalCount) { return task.onMain([this, totalCount] { setTotalCount(totalCount); }); };
-        steps.progress = [&](int scannedCount, const std::string &symbol) {
-            return task.onMain([this, scannedCount, symbol = QString::fromStdString(symbol)] {
-                setScannedCount(scannedCount);
-                setCurrentScannedSymbol(symbol);
-            });
+    // The worker's copy of the scan-order list, for the snapshot.
+    auto rows = std::make_shared<std::vector<SymbolData>>();
+    ScanJob<SymbolData> job;
+    job.scan = [rows](vantorel::ScanRun &run, const HoldingsScan::Steps &steps) {
+        HoldingsScan::Steps recording = steps;
+        recording.found = [rows, &steps](const SymbolData &row) {
+            rows->push_back(row);
+            return steps.found(row);
         };
-        steps.found = [&](const SymbolData &row) {
-            rows.push_back(row);
-            return task.onMain([this, row] {
-                m_originalSymbols.push_back(row);
-                applySorting();
-            });
-        };
-
-        const ScanOutcome outcome = HoldingsScan::run(*api, gate, steps);
-        if (outcome.kind == ScanOutcome::Kind::stopped)
-            return;
-        if (outcome.kind == ScanOutcome::Kind::failed) {
-            task.onMain([this, error = QString::fromStdString(outcome.error)] {
-                setErrorMessage(QStringLiteral("错误: ") + error);
-                setIsLoading(false);
-                setCurrentScannedSymbol(QString());
-                m_scanRunning = false;
-                emit scanEnded();
-            });
-            return;
-        }
-        const vantorel::SnapshotTime finishedAt = options.clock();
-        if (!task.onMain([this, finishedAt] {
-                setLastUpdate(vantorel::localTimeOfDay(finishedAt));
-                setIsLoading(false);
-                setHasInitialData(true);
-                setCurrentScannedSymbol(QString());
-            }))
-            return;
-        cache->saveCache(HoldingsCache{std::move(rows), options.clock()});
-        task.onMain([this] {
-            m_scanRunning = false;
-            emit scanEnded();
-        });
+        return HoldingsScan::run(run, recording);
+    };
+    job.found = [this](const SymbolData &row) {
+        m_originalSymbols.push_back(row);
+        applySorting();
+    };
+    job.afterFinish = [rows, cache = m_cacheManager, now = clock()] {
+        cache->saveCache(HoldingsCache{std::move(*rows), now()});
+    };
+    startScan(std::move(job), [this] {
+        setFilteredSymbols({});
+        m_originalSymbols.clear();
     });
-}
-
-void FuturesDataModel::startAutoRefresh()
-{
-    stopAutoRefresh();
-    m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setTimerType(Qt::PreciseTimer);
-    m_refreshTimer->setInterval(m_options.refreshInterval);
-    connect(m_refreshTimer, &QTimer::timeout, this, &FuturesDataModel::refreshData);
-    m_refreshTimer->start();
-}
-
-void FuturesDataModel::stopAutoRefresh()
-{
-    if (!m_refreshTimer)
-        return;
-    m_refreshTimer->stop();
-    m_refreshTimer->deleteLater();
-    m_refreshTimer = nullptr;
 }
 
 void FuturesDataModel::refreshData()
 {
     // A firing during a scan is dropped whole: that scan saves a fresh snapshot anyway.
-    if (m_scanRunning)
+    if (isScanRunning())
         return;
     m_cacheManager->clearCache();
     scanData();
@@ -183,50 +114,8 @@ void FuturesDataModel::setFilteredSymbols(std::vector<SymbolData> value)
     emit changed();
 }
 
-void FuturesDataModel::setIsLoading(bool value)
-{
-    m_isLoading = value;
-    emit changed();
-}
-
-void FuturesDataModel::setLastUpdate(const QString &value)
-{
-    m_lastUpdate = value;
-    emit changed();
-}
-
-void FuturesDataModel::setErrorMessage(const QString &value)
-{
-    m_errorMessage = value;
-    emit changed();
-}
-
-void FuturesDataModel::setScannedCount(int value)
-{
-    m_scannedCount = value;
-    emit changed();
-}
-
-void FuturesDataModel::setTotalCount(int value)
-{
-    m_totalCount = value;
-    emit changed();
-}
-
-void FuturesDataModel::setCurrentScannedSymbol(const QString &value)
-{
-    m_currentScannedSymbol = value;
-    emit changed();
-}
-
 void FuturesDataModel::setLongShortRatioSortOrder(SortOrder value)
 {
     m_longShortRatioSortOrder = value;
-    emit changed();
-}
-
-void FuturesDataModel::setHasInitialData(bool value)
-{
-    m_hasInitialData = value;
     emit changed();
 }

@@ -1,30 +1,25 @@
 #pragma once
 
 #include "HoldingsRecords.h"
-#include "runtime/ScanOutcome.h"
+#include "runtime/ContractWalk.h"
 
-#include <functional>
+#include <optional>
 #include <string>
-
-class BinanceAPI;
-class RateLimitGate;
 
 // The holdings scan's work, free of any event loop: walks the trading perpetual contracts
 // without "USDC" one after another (turnover, position ratio, funding, account ratio) and
-// reports through `steps`, which the model runs on the main thread. A step answering
-// false (the model is going away) ends the scan at once. Runs on a worker thread.
+// reports through `steps`. Runs on a worker thread.
 class HoldingsScan
 {
 public:
     static constexpr double kMinimumTurnover = 10'000'000.0;
     static constexpr double kRatioLimit = 1.0;
 
-    struct Steps
-    {
-        std::function<bool(int totalCount)> counted;
-        std::function<bool(int scannedCount, const std::string &symbol)> progress;
-        std::function<bool(const SymbolData &row)> found;
-    };
+    using Steps = vantorel::ScanSteps<SymbolData>;
 
-    static ScanOutcome run(BinanceAPI &api, RateLimitGate &gate, const Steps &steps);
+    static ScanOutcome run(vantorel::ScanRun &run, const Steps &steps);
+
+    // The contract's row when its turnover and position ratio pass; none otherwise.
+    static std::optional<SymbolData> inspect(vantorel::ScanRun &run, const std::string &symbol,
+                                             vantorel::ScanRun::ContractBudget &budget);
 };

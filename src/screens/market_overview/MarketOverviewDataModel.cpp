@@ -5,12 +5,10 @@
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "runtime/ModelTask.h"
-#include "runtime/RateLimitGate.h"
-
-#include <QTimer>
+#include "runtime/ScanRun.h"
 
 MarketOverviewDataModel::MarketOverviewDataModel(Options options, QObject *parent)
-    : QObject(parent)
+    : ModelBase(parent)
     , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_cacheManager(std::make_shared<MarketOverviewCacheManager>(options.clock))
     , m_options(std::move(options))
@@ -24,14 +22,13 @@ MarketOverviewDataModel::~MarketOverviewDataModel()
 
 void MarketOverviewDataModel::checkInitialData()
 {
-    std::shared_ptr<MarketOverviewDataModel> self = vantorel::sharedModel(this);
-    if (!self)
+    if (isReleased())
         return;
     if (m_refreshRunning) {
         emit initialDataChecked();
         return;
     }
-    vantorel::ModelTask::start(this, self, [this, cache = m_cacheManager](vantorel::ModelTask &task) {
+    vantorel::ModelTask::start(this, [this, cache = m_cacheManager](vantorel::ModelTask &task) {
         std::optional<MarketOverviewCache> snapshot = cache->loadCache();
         task.onMain([this, snapshot = std::move(snapshot)] {
             // A refresh that started meanwhile would otherwise lose its loading state.
@@ -55,19 +52,17 @@ void MarketOverviewDataModel::loadFromCache(const MarketOverviewCache &snapshot)
 
 void MarketOverviewDataModel::fetchMarketData()
 {
-    if (m_refreshRunning)
-        return;
-    std::shared_ptr<MarketOverviewDataModel> self = vantorel::sharedModel(this);
-    if (!self)
+    if (m_refreshRunning || isReleased())
         return;
     m_refreshRunning = true;
     setIsLoading(true);
 
-    vantorel::ModelTask::start(this, self,
-                               [this, api = m_binanceAPI, cache = m_cacheManager,
-                                options = m_options](vantorel::ModelTask &task) {
-        RateLimitGate gate(task.stopToken(), options.rateLimitPause);
-        MarketOverviewRefresh refresh(*api, gate, {options.retryPause, options.maxConcurrentRequests});
+    // A refresh runs to its end after the screen lets the model go: its snapshot is what the
+    // next visit shows.
+    vantorel::ModelTask::start(this, [this, api = m_binanceAPI, cache = m_cacheManager,
+                                      options = m_options](vantorel::ModelTask &task) {
+        vantorel::ScanRun run(*api, task.stopToken(), options.rateLimitPause);
+        MarketOverviewRefresh refresh(run, {options.retryPause, options.maxConcurrentRequests});
         MarketOverviewResult result;
         try {
             result = refresh.run();
@@ -105,29 +100,20 @@ void MarketOverviewDataModel::fetchMarketData()
 
 void MarketOverviewDataModel::startAutoRefresh()
 {
-    stopAutoRefresh();
-    m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setTimerType(Qt::PreciseTimer);
-    m_refreshTimer->setInterval(m_options.refreshInterval);
-    connect(m_refreshTimer, &QTimer::timeout, this, &MarketOverviewDataModel::refreshData);
-    m_refreshTimer->start();
+    startRepeatingTimer(m_options.refreshInterval, [this] { refreshData(); });
 }
 
 void MarketOverviewDataModel::stopAutoRefresh()
 {
-    if (!m_refreshTimer)
-        return;
-    m_refreshTimer->stop();
-    m_refreshTimer->deleteLater();
-    m_refreshTimer = nullptr;
+    stopRepeatingTimer();
 }
 
 void MarketOverviewDataModel::refreshData()
 {
     // A firing during a refresh is dropped whole: that refresh saves a fresh snapshot anyway.
-    // A model whose screen has let it go is as good as gone: deleting the snapshot without
-    // the refresh that would replace it must not happen.
-    if (m_refreshRunning || !vantorel::sharedModel(this))
+    // A released model never fires: deleting the snapshot without the refresh that would
+    // replace it must not happen.
+    if (m_refreshRunning || isReleased())
         return;
     m_cacheManager->clearCache();
     fetchMarketData();

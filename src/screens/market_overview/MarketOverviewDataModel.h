@@ -3,6 +3,8 @@
 #include "MarketOverviewRecords.h"
 #include "runtime/SnapshotTime.h"
 
+#include "runtime/ModelBase.h"
+
 #include <QObject>
 
 #include <chrono>
@@ -12,7 +14,6 @@
 
 class BinanceAPI;
 class MarketOverviewCacheManager;
-class QTimer;
 
 // Intervals, pauses and limits of a MarketOverviewDataModel; the defaults are the application's.
 struct MarketOverviewDataModelOptions
@@ -34,7 +35,7 @@ struct MarketOverviewDataModelOptions
 // and restored while it is at most 600 seconds old. Lives on the main thread (all
 // published state is written there); a refresh runs on a worker. The screen owns it
 // through vantorel::makeModel, so a refresh still running keeps it alive.
-class MarketOverviewDataModel : public QObject, public std::enable_shared_from_this<MarketOverviewDataModel>
+class MarketOverviewDataModel : public vantorel::ModelBase
 {
     Q_OBJECT
 
@@ -93,7 +94,6 @@ private:
 
     std::shared_ptr<BinanceAPI> m_binanceAPI;
     std::shared_ptr<MarketOverviewCacheManager> m_cacheManager;
-    QTimer *m_refreshTimer = nullptr;
     Options m_options;
     bool m_refreshRunning = false;
 };

@@ -4,12 +4,13 @@
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
-#include "runtime/RateLimitGate.h"
+#include "runtime/ScanRun.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -47,19 +48,19 @@ std::optional<double> dailyChange(double lastPrice, double openPrice)
 
 } // namespace
 
-MarketOverviewRefresh::MarketOverviewRefresh(BinanceAPI &api, RateLimitGate &gate, Options options)
-    : m_api(api)
-    , m_gate(gate)
+MarketOverviewRefresh::MarketOverviewRefresh(vantorel::ScanRun &run, Options options)
+    : m_run(run)
     , m_options(options)
 {
 }
 
 MarketOverviewResult MarketOverviewRefresh::run()
 {
-    RateLimitGate::ContractBudget listBudget;
-    const std::vector<FuturesSymbol> symbols = m_gate.send([&] { return m_api.fetchAllSymbols(); }, listBudget, false);
+    BinanceAPI &api = m_run.api();
+    vantorel::ScanRun::ContractBudget listBudget;
+    const std::vector<FuturesSymbol> symbols = m_run.send([&] { return api.fetchAllSymbols(); }, listBudget, false);
     vantorel::logLine("获取到 ", std::to_string(symbols.size()) + " 个交易对");
-    const std::vector<Symbol24hrStats> stats = m_gate.send([&] { return m_api.fetchAll24hrStats(); }, listBudget, false);
+    const std::vector<Symbol24hrStats> stats = m_run.send([&] { return api.fetchAll24hrStats(); }, listBudget, false);
     vantorel::logLine("获取到 ", std::to_string(stats.size()) + " 个合约的24小时统计数据");
 
     MarketOverviewResult result;
@@ -80,10 +81,10 @@ MarketOverviewResult MarketOverviewRefresh::run()
 
     result.topDailyGainers = calculateTopDailyGainers(stats);
 
-    if (m_gate.stopRequested())
+    if (m_run.stopRequested())
         throw RateLimitGate::stoppedError();
-    if (m_gate.everyRequestFailed())
-        throw *m_gate.lastFailure();
+    if (m_run.everyRequestFailed())
+        throw std::runtime_error(m_run.lastFailure());
     return result;
 }
 
@@ -208,15 +209,15 @@ template <typename Result, typename Attempt>
 Result MarketOverviewRefresh::withRetry(int retryCount, Attempt &&attempt)
 {
     // One rate-limit retry for the contract's request, whichever attempt met the limit.
-    RateLimitGate::ContractBudget budget;
+    vantorel::ScanRun::ContractBudget budget;
     for (int i = 0; i < retryCount; ++i) {
         try {
-            return m_gate.send([&] { return attempt(); }, budget);
+            return m_run.send([&] { return attempt(); }, budget);
         } catch (const std::exception &) {
-            if (i == retryCount - 1 || m_gate.stopRequested())
+            if (i == retryCount - 1 || m_run.stopRequested())
                 throw;
         }
-        if (!m_gate.pause(m_options.retryPause))
+        if (!m_run.pause(m_options.retryPause))
             throw RateLimitGate::stoppedError();
     }
     throw plainError("RetryFailed");
@@ -224,13 +225,13 @@ Result MarketOverviewRefresh::withRetry(int retryCount, Attempt &&attempt)
 
 FundingRate MarketOverviewRefresh::fetchFundingRateWithRetry(const std::string &symbol, int retryCount)
 {
-    return withRetry<FundingRate>(retryCount, [&] { return m_api.fetchFundingRate(symbol); });
+    return withRetry<FundingRate>(retryCount, [&] { return m_run.api().fetchFundingRate(symbol); });
 }
 
 KlineData MarketOverviewRefresh::fetchDailyKlineWithRetry(const std::string &symbol, int retryCount)
 {
     return withRetry<KlineData>(retryCount, [&] {
-        std::optional<KlineData> candle = m_api.fetchDailyKline(symbol);
+        std::optional<KlineData> candle = m_run.api().fetchDailyKline(symbol);
         if (!candle)
             throw plainError("NoKlineData");
         return std::move(*candle);

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-class BinanceAPI;
-class RateLimitGate;
+namespace vantorel {
+class ScanRun;
+}
 
 // What one refresh of the market overview found.
 struct MarketOverviewResult
@@ -40,10 +41,10 @@ public:
         int maxInFlight = 16;
     };
 
-    MarketOverviewRefresh(BinanceAPI &api, RateLimitGate &gate, Options options);
+    MarketOverviewRefresh(vantorel::ScanRun &run, Options options);
 
     // Throws the error of the contract-list or ticker request, and the last error when every
-    // per-contract request failed in transport or with a status (nothing to show then).
+    // per-contract request failed (nothing to show then).
     MarketOverviewResult run();
 
     // Rows whose 24-hour change is above 0, respectively below 0; unparsable rows are neither.
@@ -64,7 +65,6 @@ private:
     template <typename Result, typename Attempt>
     Result withRetry(int retryCount, Attempt &&attempt);
 
-    BinanceAPI &m_api;
-    RateLimitGate &m_gate;
+    vantorel::ScanRun &m_run;
     Options m_options;
 };

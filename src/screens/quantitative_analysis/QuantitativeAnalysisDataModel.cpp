@@ -4,6 +4,7 @@
 #include "analysis/SymbolFormat.h"
 #include "client/BinanceAPI.h"
 #include "runtime/ModelTask.h"
+#include "runtime/ScanRun.h"
 
 #include <exception>
 #include <optional>
@@ -11,7 +12,7 @@
 const QString QuantitativeAnalysisDataModel::kFormatMessage = QStringLiteral("请输入正确的合约格式，例如: BTCUSDT");
 
 QuantitativeAnalysisDataModel::QuantitativeAnalysisDataModel(Options options, QObject *parent)
-    : QObject(parent)
+    : ModelBase(parent)
     , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
     , m_options(std::move(options))
 {
@@ -56,9 +57,7 @@ void QuantitativeAnalysisDataModel::performQuantitativeAnalysis()
         setErrorMessage(kFormatMessage);
         return;
     }
-    std::shared_ptr<QuantitativeAnalysisDataModel> self = weak_from_this().lock();
-    Q_ASSERT_X(self, "QuantitativeAnalysisDataModel", "own the model through vantorel::makeModel");
-    if (!self)
+    if (isReleased())
         return;
 
     setIsLoading(true);
@@ -67,12 +66,13 @@ void QuantitativeAnalysisDataModel::performQuantitativeAnalysis()
     // Everything the run uses is copied now: edits made while it runs apply to the next one.
     QuantitativeAnalysisPipeline::Request request{m_selectedSymbol.toStdString(), m_selectedTimeFrame.toStdString(),
                                                   orderedIndicators()};
-    vantorel::ModelTask::start(this, self, [this, api = m_binanceAPI, clock = m_options.clock,
+    vantorel::ModelTask::start(this, [this, api = m_binanceAPI, pause = m_options.rateLimitPause, clock = m_options.clock,
                                             request = std::move(request)](vantorel::ModelTask &task) {
         std::optional<QuantitativeAnalysisPipeline::Result> result;
         std::string failure;
+        vantorel::ScanRun run(*api, task.stopToken(), pause);
         try {
-            result = QuantitativeAnalysisPipeline::run(*api, request);
+            result = QuantitativeAnalysisPipeline::run(run, request);
         } catch (const std::exception &error) {
             failure = error.what();
         }

@@ -3,10 +3,13 @@
 #include "QuantitativeAnalysisRecords.h"
 #include "runtime/SnapshotTime.h"
 
+#include "runtime/ModelBase.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@ struct QuantitativeAnalysisDataModelOptions
 {
     // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
     std::shared_ptr<BinanceAPI> client;
+    // The pause after a 429 or 418 reply that carries no Retry-After.
+    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
     vantorel::WallClock clock = vantorel::systemNow;
 };
 
@@ -25,8 +30,7 @@ struct QuantitativeAnalysisDataModelOptions
 // result per indicator. Lives on the main thread, where all published state is written; the
 // request and the indicators run on a worker with the inputs the run started with, and the
 // worker keeps the model alive until it has ended. Own it through vantorel::makeModel.
-class QuantitativeAnalysisDataModel : public QObject,
-                                      public std::enable_shared_from_this<QuantitativeAnalysisDataModel>
+class QuantitativeAnalysisDataModel : public vantorel::ModelBase
 {
     Q_OBJECT
 

@@ -6,13 +6,18 @@
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
 #include "core/TimeUtil.h"
+#include "runtime/ScanRun.h"
 
 #include <algorithm>
 
-QuantitativeAnalysisPipeline::Result QuantitativeAnalysisPipeline::run(BinanceAPI &api, const Request &request)
+QuantitativeAnalysisPipeline::Result QuantitativeAnalysisPipeline::run(vantorel::ScanRun &run, const Request &request)
 {
+    BinanceAPI &api = run.api();
     vantorel::logLine("开始获取K线数据: ", request.symbol + ", 周期: " + request.period);
-    const std::vector<KlineData> klines = api.fetchKlines(api.klinesURL(request.symbol, request.period, kKlineLimit));
+    // Not tried again after a 429: the analysis fails with it rather than wait out the pause.
+    vantorel::ScanRun::ContractBudget noRetry{false};
+    const std::vector<KlineData> klines = run.send(
+        [&] { return api.fetchKlines(api.klinesURL(request.symbol, request.period, kKlineLimit)); }, noRetry, false);
     vantorel::logLine("成功获取K线数据: ", std::to_string(klines.size()) + "条");
 
     Result result;

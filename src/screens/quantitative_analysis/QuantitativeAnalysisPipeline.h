@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-class BinanceAPI;
+namespace vantorel {
+class ScanRun;
+}
 
 // One quantitative analysis without any event loop: fetches the klines of the symbol and
 // period it was started with, turns them into rows and computes one result per indicator
@@ -29,7 +31,7 @@ public:
         std::vector<TechnicalIndicatorResult> technicalResults;
     };
 
-    static Result run(BinanceAPI &api, const Request &request);
+    static Result run(vantorel::ScanRun &run, const Request &request);
 
     // "MACD", then "StochRSI", then any other names in byte order; duplicates dropped.
     static std::vector<std::string> visitingOrder(const std::vector<std::string> &selection);

@@ -5,12 +5,12 @@
 #include "client/BinanceAPI.h"
 #include "shell/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
+#include "runtime/ScanRun.h"
 #include "support/LocalExchange.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,7 +101,7 @@ FuturesSymbol perpetual(const std::string &symbol)
 // a model released by a worker is deleted through the event loop too.
 #define WAIT_FOR_WORKERS()                                                                          \
     do {                                                                                           \
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000); \
+        QTRY_COMPARE_WITH_TIMEOUT(vantorel::ModelTask::activeCount(), 0, 30000);    \
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                      \
     } while (false)
 
@@ -338,7 +338,7 @@ private slots:
                         {Planted::kBuyingMacdJustAbove, "19999999.99"},
                         {"NANVOLUSDT", "NaN"},
                         {Planted::kBuyingDowntrend, "20000000.00"}};
-        RateLimitGate gate{std::stop_token{}};
+        vantorel::ScanRun run(api, std::stop_token{});
         std::vector<int> counted;
         std::vector<std::string> progress;
         std::vector<BuyingOpportunityItemInline> found;
@@ -347,7 +347,7 @@ private slots:
         steps.progress = [&](int, const std::string &symbol) { progress.push_back(symbol); return true; };
         steps.found = [&](const BuyingOpportunityItemInline &record) { found.push_back(record); return true; };
         const vantorel::SnapshotTime at = vantorel::systemNow();
-        const ScanOutcome outcome = BuyingOpportunityScan::run(api, gate, [at] { return at; }, steps);
+        const ScanOutcome outcome = BuyingOpportunityScan::run(run, [at] { return at; }, steps);
 
         QCOMPARE(int(outcome.kind), int(ScanOutcome::Kind::finished));
         QCOMPARE(counted, std::vector<int>{6}); // the two symbols holding "USDC" are left out
@@ -374,7 +374,8 @@ private slots:
         onlyUsdc.contracts = {perpetual("BTCUSDC"), perpetual("ETHUSDC")};
         counted.clear();
         progress.clear();
-        QCOMPARE(int(BuyingOpportunityScan::run(onlyUsdc, gate, vantorel::systemNow, steps).kind),
+        vantorel::ScanRun usdcRun(onlyUsdc, std::stop_token{});
+        QCOMPARE(int(BuyingOpportunityScan::run(usdcRun, vantorel::systemNow, steps).kind),
                  int(ScanOutcome::Kind::finished));
         QCOMPARE(counted, std::vector<int>{0});
         QVERIFY(progress.empty() && onlyUsdc.statsAsked.empty());
@@ -443,7 +444,6 @@ int main(int argc, char **argv)
     setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
     BuyingOpportunityInlineDataModelTest test;
     const int failures = QTest::qExec(&test, argc, argv);
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_exchange = nullptr;
     return failures;

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <cstdlib>
 
@@ -106,7 +105,7 @@ std::vector<FactorData> expectedRows(const std::string &symbol, const std::strin
 
 #define WAIT_FOR_WORKERS()                                                                          \
     do {                                                                                           \
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000); \
+        QTRY_COMPARE_WITH_TIMEOUT(vantorel::ModelTask::activeCount(), 0, 30000);    \
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                      \
     } while (false)
 
@@ -374,7 +373,6 @@ int main(int argc, char **argv)
     setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
     FactorAnalysisDataModelTest test;
     const int failures = QTest::qExec(&test, argc, argv);
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_exchange = nullptr;
     return failures;

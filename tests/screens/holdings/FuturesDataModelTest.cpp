@@ -366,6 +366,9 @@ void FuturesDataModelTest::timerClearsTheSnapshotThenScans()
     QSignalSpy ended(model.get(), &FuturesDataModel::scanEnded);
     QVERIFY(ended.wait(kScanTimeoutMs));
     model->stopAutoRefresh();
+    // On a slow machine the timer may have started a second scan as the first ended; its
+    // snapshot replaces the first one's.
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isScanRunning(), kScanTimeoutMs);
     const QStringList lines = console.lines();
     console.restore();
 
@@ -373,7 +376,9 @@ void FuturesDataModelTest::timerClearsTheSnapshotThenScans()
     QVERIFY(sinceCreation.elapsed() >= 290);
     QCOMPARE(lines.value(0), QStringLiteral("大户持仓量缓存数据已清除"));
     QVERIFY(model->hasInitialData());
-    QVERIFY(HoldingsCacheManager().loadCache()->filteredSymbols == expectedRows());
+    const std::optional<HoldingsCache> snapshot = HoldingsCacheManager().loadCache();
+    QVERIFY(snapshot);
+    QVERIFY(snapshot->filteredSymbols == expectedRows());
 }
 
 void FuturesDataModelTest::modelReleasedMidScanIsDeletedAfterIt()

@@ -6,7 +6,7 @@
 #include "screens/market_overview/MarketOverviewRefresh.h"
 #include "shell/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
-#include "runtime/RateLimitGate.h"
+#include "runtime/ScanRun.h"
 #include "client/ApiError.h"
 #include "client/BinanceAPI.h"
 
@@ -312,8 +312,8 @@ void MarketOverviewDataModelTest::retryWrappersThrowTheirOwnErrors()
 
     BinanceAPI api;
     std::stop_source stop;
-    RateLimitGate gate(stop.get_token());
-    MarketOverviewRefresh refresh(api, gate, {});
+    vantorel::ScanRun run(api, stop.get_token());
+    MarketOverviewRefresh refresh(run, {});
     try {
         refresh.fetchDailyKlineWithRetry(Planted::kVolumeAt, attempts);
         QFAIL("no error");

@@ -385,7 +385,7 @@ void MarketOverviewViewTest::refreshKeepsTheRowsOfStayingContracts()
 
 void MarketOverviewViewTest::closingDuringARefreshReleasesTheModelAfterIt()
 {
-    std::weak_ptr<MarketOverviewDataModel> model;
+    QPointer<MarketOverviewDataModel> model;
     {
         Window window;
         QSignalSpy checked(&window.model(), &MarketOverviewDataModel::initialDataChecked);
@@ -396,11 +396,11 @@ void MarketOverviewViewTest::closingDuringARefreshReleasesTheModelAfterIt()
         testExchange().setFault(kTicker, slow);
         pressScan(*window.view);
         QVERIFY(window.model().isLoading());
-        model = window.view->marketDataModel();
+        model = window.view->marketDataModel().get();
     }
     // The running refresh holds the model, ends, publishes into it and stores its snapshot.
-    QVERIFY(!model.expired());
-    QTRY_VERIFY_WITH_TIMEOUT(model.expired(), kRefreshTimeoutMs);
+    QVERIFY(model);
+    QTRY_VERIFY_WITH_TIMEOUT(!model, kRefreshTimeoutMs);
     QVERIFY(hasStoredSnapshot());
 }
 

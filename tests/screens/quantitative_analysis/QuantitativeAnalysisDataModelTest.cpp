@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <cstdlib>
 
@@ -70,7 +69,7 @@ std::vector<double> closesOf(const std::vector<QuantitativeFactorData> &rows)
 
 #define WAIT_FOR_WORKERS()                                                                          \
     do {                                                                                           \
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000); \
+        QTRY_COMPARE_WITH_TIMEOUT(vantorel::ModelTask::activeCount(), 0, 30000);    \
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                      \
     } while (false)
 
@@ -283,7 +282,6 @@ int main(int argc, char **argv)
     setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
     QuantitativeAnalysisDataModelTest test;
     const int failures = QTest::qExec(&test, argc, argv);
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_exchange = nullptr;
     return failures;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ScanOutcome.h"
+#include "ScanRun.h"
+#include "client/WireRecords.h"
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+// How a scan reports as it walks: the number of contracts, each contract as it starts, each
+// match. A step answering false (the model is going away) ends the scan at once.
+template <typename Record>
+struct ScanSteps
+{
+    std::function<bool(int totalCount)> counted;
+    std::function<bool(int scannedCount, const std::string &symbol)> progress;
+    std::function<bool(const Record &record)> found;
+};
+
+// Walks `contracts` one after another, so the exchange never sees a burst: reports each,
+// asks `inspect(symbol, budget)` for the contract's record (none: not a match) and reports
+// the matches. A contract whose requests fail is left out and the walk goes on; a walk in
+// which every per-contract request failed ends as the scan's failure. Runs on a worker thread.
+template <typename Record, typename Inspect>
+ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contracts, const ScanSteps<Record> &steps,
+                          Inspect &&inspect)
+{
+    if (!steps.counted(static_cast<int>(contracts.size())))
+        return ScanOutcome::stoppedScan();
+    for (size_t i = 0; i < contracts.size(); ++i) {
+        const std::string &symbol = contracts[i].symbol;
+        if (!steps.progress(static_cast<int>(i + 1), symbol))
+            return ScanOutcome::stoppedScan();
+        ScanRun::ContractBudget budget;
+        std::optional<Record> record;
+        try {
+            record = inspect(symbol, budget);
+        } catch (const std::exception &) {
+            // One contract's failure leaves it out; the scan goes on.
+        }
+        if (run.stopRequested())
+            return ScanOutcome::stoppedScan();
+        if (record && !steps.found(*record))
+            return ScanOutcome::stoppedScan();
+    }
+    if (run.everyRequestFailed())
+        return ScanOutcome::failedScan(run.lastFailure());
+    return ScanOutcome::finishedScan();
+}
+
+} // namespace vantorel
