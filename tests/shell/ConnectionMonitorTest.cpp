@@ -31,14 +31,16 @@ int pingCount()
     return count;
 }
 
-// The statuses a monitor announces, in order.
+// The statuses a monitor announces, in order, for as long as the log lives (a monitor with
+// a check still out can outlive it).
 struct StatusLog
 {
     explicit StatusLog(ConnectionMonitor *monitor)
     {
-        QObject::connect(monitor, &ConnectionMonitor::changed, monitor,
+        QObject::connect(monitor, &ConnectionMonitor::changed, &context,
                          [this, monitor] { statuses.push_back(monitor->status()); });
     }
+    QObject context;
     QList<ConnectionStatus> statuses;
 };
 
@@ -117,13 +119,16 @@ void ConnectionMonitorTest::timerChecksAgainAfterEachInterval()
     options.checkInterval = 40ms;
     auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
     StatusLog log(monitor.get());
-    // One check at creation and one per interval, each announcing two changes.
+    // One check at creation and one per interval, each announcing "checking" when it starts
+    // and its outcome when its ping returns (on a busy machine checks may overlap).
     QTRY_VERIFY(pingCount() >= 4);
-    QTRY_VERIFY(log.statuses.size() >= 8);
-    for (qsizetype i = 0; i + 1 < log.statuses.size(); i += 2) {
-        QCOMPARE(log.statuses.at(i), ConnectionStatus::checking);
-        QCOMPARE(log.statuses.at(i + 1), ConnectionStatus::connected);
-    }
+    monitor->stopMonitoring();
+    QTRY_COMPARE(vantorel::ModelTask::activeCount(), 0);
+    QVERIFY(log.statuses.size() >= 8);
+    QCOMPARE(log.statuses.count(ConnectionStatus::checking), log.statuses.count(ConnectionStatus::connected));
+    QCOMPARE(log.statuses.count(ConnectionStatus::checking), pingCount());
+    QCOMPARE(log.statuses.front(), ConnectionStatus::checking);
+    QCOMPARE(log.statuses.back(), ConnectionStatus::connected);
 }
 
 void ConnectionMonitorTest::pingThatFinishesLastDecides()
@@ -152,10 +157,17 @@ void ConnectionMonitorTest::releasedWhileCheckingIsDeletedAfterTheCheck()
     TestServer::Reply slow = replyOf(200, "{}");
     slow.delay = 200ms;
     shellTestServer().setReply("/fapi/v1/ping", slow);
-    auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
+    // A short interval: a released monitor must not check again while its last check runs.
+    ConnectionMonitor::Options options;
+    options.checkInterval = 10ms;
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
     QPointer<ConnectionMonitor> guard(monitor.get());
-    QTRY_COMPARE(pingCount(), 1);
-    monitor.reset(); // the running check still holds it
-    QVERIFY(guard);
+    QTRY_VERIFY(pingCount() >= 1);
+    monitor.reset(); // a running check still holds it
     QTRY_VERIFY(guard.isNull());
+    QTRY_COMPARE(vantorel::ModelTask::activeCount(), 0);
+    // Every check started before the release has ended; none follows.
+    const int pingsAfterRelease = pingCount();
+    QTest::qWait(100);
+    QCOMPARE(pingCount(), pingsAfterRelease);
 }

@@ -212,6 +212,9 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
     QTRY_COMPARE(localExchange().requestCount(kPing), 3);
     setPing(Ping::answered);
     QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    // The held pings are answered now too; the last ping to finish decides the state, so
+    // the next check starts once they all have.
+    QTRY_COMPARE(vantorel::ModelTask::activeCount(), 0);
 
     setPing(Ping::unavailable);
     QTest::mouseClick(view, Qt::LeftButton);
