@@ -1,7 +1,6 @@
 #include "ContentView.h"
 
 #include "DataManager.h"
-#include "ScreenFactory.h"
 #include "SidebarView.h"
 #include "TopNavigationBar.h"
 #include "kit/DesignSystem.h"
@@ -73,7 +72,7 @@ void ContentView::showScreen()
 {
     // The old screen goes at once with the model it owns; the new one is built from scratch.
     delete m_screen;
-    QWidget *screen = ScreenFactory::makeScreen(m_selectedTab, m_dataManager);
+    QWidget *screen = m_selectedTab.entry().make(ScreenContext{m_dataManager, m_dataManager.client()});
     m_screen = screen;
     m_contentLayout->addWidget(screen);
     if (!isVisible() || screen->graphicsEffect())

@@ -40,7 +40,7 @@ private:
     void showScreen();
 
     DataManager &m_dataManager;
-    TabSelection m_selectedTab = TabSelection::marketOverview;
+    TabSelection m_selectedTab;
     SidebarView *m_sidebar;
     TopNavigationBar *m_topBar;
     QWidget *m_contentArea;

@@ -1,12 +1,27 @@
 #include "DataManager.h"
 
+#include "client/BinanceAPI.h"
 #include "runtime/ModelBase.h"
+
+namespace {
+
+// Every model gets the run's client unless its own options name another.
+template <typename ModelOptions>
+ModelOptions withClient(ModelOptions options, const std::shared_ptr<BinanceAPI> &client)
+{
+    if (!options.client)
+        options.client = client;
+    return options;
+}
+
+} // namespace
 
 DataManager::DataManager(Options options, QObject *parent)
     : QObject(parent)
-    , m_futuresDataModel(vantorel::makeModel<FuturesDataModel>(std::move(options.futures)))
-    , m_fundingRateDataModel(vantorel::makeModel<FundingRateDataModel>(std::move(options.fundingRate)))
-    , m_connectionMonitor(vantorel::makeModel<ConnectionMonitor>(options.connection))
+    , m_client(options.client ? options.client : std::make_shared<BinanceAPI>())
+    , m_futuresDataModel(vantorel::makeModel<FuturesDataModel>(withClient(std::move(options.futures), m_client)))
+    , m_fundingRateDataModel(vantorel::makeModel<FundingRateDataModel>(withClient(std::move(options.fundingRate), m_client)))
+    , m_connectionMonitor(vantorel::makeModel<ConnectionMonitor>(withClient(options.connection, m_client)))
 {
     // Direct connections: the forward happens inside the model's own notification. Each
     // ends with this object, so a destroyed manager hears nothing more.

@@ -8,9 +8,14 @@
 
 #include <memory>
 
+class BinanceAPI;
+
 // The options of the three models a DataManager makes; the defaults are the application's.
 struct DataManagerOptions
 {
+    // The exchange every model of the run asks; none: a client of
+    // BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
     FuturesDataModel::Options futures;
     FundingRateDataModel::Options fundingRate;
     ConnectionMonitor::Options connection;
@@ -32,12 +37,15 @@ public:
     FuturesDataModel *futuresDataModel() const { return m_futuresDataModel.get(); }
     FundingRateDataModel *fundingRateDataModel() const { return m_fundingRateDataModel.get(); }
     ConnectionMonitor *connectionMonitor() const { return m_connectionMonitor.get(); }
+    // The client the three models use, for the models the screens make.
+    const std::shared_ptr<BinanceAPI> &client() const { return m_client; }
 
 signals:
     // Once per change of any of the three models, synchronously, without saying which.
     void changed();
 
 private:
+    std::shared_ptr<BinanceAPI> m_client;
     std::shared_ptr<FuturesDataModel> m_futuresDataModel;
     std::shared_ptr<FundingRateDataModel> m_fundingRateDataModel;
     std::shared_ptr<ConnectionMonitor> m_connectionMonitor;

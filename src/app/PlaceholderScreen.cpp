@@ -8,15 +8,15 @@
 
 using namespace DesignSystem;
 
-PlaceholderScreen::PlaceholderScreen(TabSelection tab, QObject *model, QWidget *parent)
-    : QWidget(parent), m_tab(tab), m_model(model)
+PlaceholderScreen::PlaceholderScreen(const char16_t *title, SymbolName icon, QObject *model, QWidget *parent)
+    : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("placeholderScreen"));
     auto *column = new QVBoxLayout(this);
     column->setSpacing(int(Spacing::md));
     column->addStretch(1);
-    column->addWidget(new SymbolImage(tab.icon(), 48, QFont::Light, Colors::textTertiary()), 0, Qt::AlignHCenter);
-    auto *name = new TextLabel(tab.rawValue(), Typography::title2(), Colors::textSecondary());
+    column->addWidget(new SymbolImage(icon, 48, QFont::Light, Colors::textTertiary()), 0, Qt::AlignHCenter);
+    auto *name = new TextLabel(QString::fromUtf16(title), Typography::title2(), Colors::textSecondary());
     name->setObjectName(QStringLiteral("placeholderTitle"));
     column->addWidget(name, 0, Qt::AlignHCenter);
     column->addStretch(1);

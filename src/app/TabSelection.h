@@ -1,40 +1,40 @@
 #pragma once
 
-#include "kit/SymbolName.h"
+#include "ScreenRegistry.h"
 
 #include <QString>
 
-#include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
-// The seven screens of the sidebar, in sidebar order, each with its title (the raw value),
+// One of the sidebar's screens, as the registry lists them, with its title (the raw value),
 // its symbol image and its one-line description. A plain value; any thread.
 class TabSelection
 {
 public:
-    enum Case {
-        marketOverview,
-        holdings,
-        fundingRate,
-        buyingOpportunity,
-        factorAnalysis,
-        quantitativeAnalysis,
-        settings,
-    };
+    // The tab shown when a window opens: the registry's first screen.
+    TabSelection();
 
-    constexpr TabSelection(Case value) : m_case(value) {} // NOLINT: a case is a tab
-
-    static const std::array<TabSelection, 7> &allCases();
+    // Every tab in sidebar order.
+    static const std::vector<TabSelection> &allCases();
     // The tab whose title is exactly `rawValue`.
     static std::optional<TabSelection> fromRawValue(const QString &rawValue);
+    // The tab of the registry entry `id`; none when no entry has it.
+    static std::optional<TabSelection> withId(std::string_view id);
+    // The tab of the registry entry `id`, which must exist.
+    static TabSelection named(std::string_view id);
 
-    constexpr Case value() const { return m_case; }
+    std::string_view id() const { return entry().id; }
     QString rawValue() const;
-    SymbolName icon() const;
+    SymbolName icon() const { return entry().icon; }
     QString subtitle() const;
+    const ScreenEntry &entry() const;
 
-    constexpr bool operator==(const TabSelection &) const = default;
+    bool operator==(const TabSelection &) const = default;
 
 private:
-    Case m_case;
+    explicit TabSelection(size_t index) : m_index(index) {}
+
+    size_t m_index = 0;
 };

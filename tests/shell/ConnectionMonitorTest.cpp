@@ -124,8 +124,9 @@ void ConnectionMonitorTest::timerChecksAgainAfterEachInterval()
     QTRY_VERIFY(pingCount() >= 4);
     monitor->stopMonitoring();
     QTRY_COMPARE(vantorel::ModelTask::activeCount(), 0);
+    // The last outcome is delivered to the main thread after its worker has ended.
+    QTRY_COMPARE(log.statuses.count(ConnectionStatus::connected), log.statuses.count(ConnectionStatus::checking));
     QVERIFY(log.statuses.size() >= 8);
-    QCOMPARE(log.statuses.count(ConnectionStatus::checking), log.statuses.count(ConnectionStatus::connected));
     QCOMPARE(log.statuses.count(ConnectionStatus::checking), pingCount());
     QCOMPARE(log.statuses.front(), ConnectionStatus::checking);
     QCOMPARE(log.statuses.back(), ConnectionStatus::connected);

@@ -39,7 +39,7 @@ void SettingsViewTest::switchesStartAfreshOnReturn()
     VantorelApp app;
     ContentView *window = app.openWindow();
     window->show();
-    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::named("settings"));
     auto *settings = qobject_cast<SettingsView *>(window->currentScreen());
     QVERIFY(settings);
     QTest::mouseClick(settings->soundAlertsToggle()->toggle(), Qt::LeftButton);
@@ -47,8 +47,8 @@ void SettingsViewTest::switchesStartAfreshOnReturn()
     QTest::mouseClick(settings->notificationsToggle()->toggle(), Qt::LeftButton);
     QVERIFY(!settings->enableNotifications());
 
-    window->setSelectedTab(TabSelection::holdings);
-    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::named("holdings"));
+    window->setSelectedTab(TabSelection::named("settings"));
     settings = qobject_cast<SettingsView *>(window->currentScreen());
     QVERIFY(settings);
     QVERIFY(!settings->enableSoundAlerts());
@@ -62,7 +62,7 @@ void SettingsViewTest::flippingASwitchChangesNothingElse()
     ContentView *window = app.openWindow();
     window->show();
     QTRY_COMPARE(app.dataManager().connectionMonitor()->status(), ConnectionStatus::connected);
-    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::named("settings"));
     auto *settings = qobject_cast<SettingsView *>(window->currentScreen());
     localExchange().clearRequests();
     QSignalSpy changes(&app.dataManager(), &DataManager::changed);
@@ -107,7 +107,7 @@ void SettingsViewTest::narrowWindowKeepsMarginsAndScrolls()
     ContentView *window = app.openWindow();
     window->resize(1000, 800);
     window->show();
-    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::named("settings"));
     auto *settings = qobject_cast<SettingsView *>(window->currentScreen());
     QVERIFY(settings);
     QWidget *viewport = settings->scrollArea()->viewport();

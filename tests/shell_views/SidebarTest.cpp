@@ -21,41 +21,43 @@ void SidebarTest::init()
 
 void SidebarTest::tabsHaveTheirTitlesIconsAndSubtitles_data()
 {
-    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<int>("position");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("marketOverview") << int(TabSelection::marketOverview) << "市场全局" << "globe.americas.fill"
+    QTest::newRow("marketOverview") << QStringLiteral("marketOverview") << 0 << "市场全局" << "globe.americas.fill"
                                     << "全市场概览和高交易量合约分析";
-    QTest::newRow("holdings") << int(TabSelection::holdings) << "大户持仓量" << "chart.bar.fill"
+    QTest::newRow("holdings") << QStringLiteral("holdings") << 1 << "大户持仓量" << "chart.bar.fill"
                               << "监控大户持仓和市场情绪";
-    QTest::newRow("fundingRate") << int(TabSelection::fundingRate) << "资金费率异常" << "exclamationmark.triangle.fill"
+    QTest::newRow("fundingRate") << QStringLiteral("fundingRate") << 2 << "资金费率异常" << "exclamationmark.triangle.fill"
                                  << "追踪异常资金费率以发现交易机会";
-    QTest::newRow("buyingOpportunity") << int(TabSelection::buyingOpportunity) << "买入时机" << "arrow.up.circle.fill"
+    QTest::newRow("buyingOpportunity") << QStringLiteral("buyingOpportunity") << 3 << "买入时机" << "arrow.up.circle.fill"
                                        << "扫描4h线StochRSI值低于10的买入时机";
-    QTest::newRow("factorAnalysis") << int(TabSelection::factorAnalysis) << "因子分析" << "function"
+    QTest::newRow("factorAnalysis") << QStringLiteral("factorAnalysis") << 4 << "因子分析" << "function"
                                     << "量化因子分析和策略回测";
-    QTest::newRow("quantitativeAnalysis") << int(TabSelection::quantitativeAnalysis) << "量化分析"
+    QTest::newRow("quantitativeAnalysis") << QStringLiteral("quantitativeAnalysis") << 5 << "量化分析"
                                           << "chart.line.uptrend.xyaxis" << "专业量化交易策略分析和回测";
-    QTest::newRow("settings") << int(TabSelection::settings) << "设置" << "gearshape.fill" << "配置监控参数和首选项";
+    QTest::newRow("settings") << QStringLiteral("settings") << 6 << "设置" << "gearshape.fill" << "配置监控参数和首选项";
 }
 
 void SidebarTest::tabsHaveTheirTitlesIconsAndSubtitles()
 {
-    QFETCH(int, tab);
+    QFETCH(QString, tab);
+    QFETCH(int, position);
     QFETCH(QString, title);
     QFETCH(QString, icon);
     QFETCH(QString, subtitle);
-    const TabSelection selection(static_cast<TabSelection::Case>(tab));
+    const TabSelection selection = TabSelection::named(tab.toStdString());
     QCOMPARE(selection.rawValue(), title);
     QCOMPARE(QString::fromLatin1(selection.icon().name().data(), qsizetype(selection.icon().name().size())), icon);
     QCOMPARE(selection.subtitle(), subtitle);
-    QCOMPARE(TabSelection::allCases().at(size_t(tab)), selection);
+    QCOMPARE(TabSelection::allCases().at(size_t(position)), selection);
 }
 
 void SidebarTest::rawValueMatchesOnlyExactTitles()
 {
-    QCOMPARE(TabSelection::fromRawValue(QStringLiteral("设置")), std::optional<TabSelection>(TabSelection::settings));
+    QCOMPARE(TabSelection::fromRawValue(QStringLiteral("设置")), std::optional<TabSelection>(TabSelection::named("settings")));
     QVERIFY(!TabSelection::fromRawValue(QStringLiteral("设置 ")).has_value());
     QVERIFY(!TabSelection::fromRawValue(QStringLiteral("settings")).has_value());
     QVERIFY(!TabSelection::fromRawValue(QString()).has_value());
@@ -113,8 +115,10 @@ void SidebarTest::topBarFollowsTheTab()
     QCOMPARE(title->color(), Colors::textPrimary());
     QCOMPARE(subtitle->font().pixelSize(), 16);
     QCOMPARE(subtitle->color(), Colors::textSecondary());
-    for (TabSelection tab : TabSelection::allCases()) {
-        QTest::mouseClick(window->sidebar()->items().at(int(tab.value())), Qt::LeftButton);
+    const std::vector<TabSelection> &tabs = TabSelection::allCases();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const TabSelection tab = tabs[i];
+        QTest::mouseClick(window->sidebar()->items().at(int(i)), Qt::LeftButton);
         QCOMPARE(title->text(), tab.rawValue());
         QCOMPARE(subtitle->text(), tab.subtitle());
     }

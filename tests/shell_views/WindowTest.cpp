@@ -66,7 +66,7 @@ void WindowTest::newWindowSharesTheDataManager()
     VantorelApp app;
     ContentView *first = app.openWindow();
     first->show();
-    first->setSelectedTab(TabSelection::settings);
+    first->setSelectedTab(TabSelection::named("settings"));
 
     auto *action = first->findChild<QAction *>(QStringLiteral("newWindowAction"));
     QVERIFY(action);
@@ -81,8 +81,8 @@ void WindowTest::newWindowSharesTheDataManager()
     QCOMPARE(second->size(), QSize(1200, 900));
     QCOMPARE(&second->dataManager(), &first->dataManager());
     // Each window has its own tab; the second starts on the market overview.
-    QCOMPARE(second->selectedTab(), TabSelection(TabSelection::marketOverview));
-    QCOMPARE(first->selectedTab(), TabSelection(TabSelection::settings));
+    QCOMPARE(second->selectedTab(), TabSelection::named("marketOverview"));
+    QCOMPARE(first->selectedTab(), TabSelection::named("settings"));
 
     second->close();
     QTRY_COMPARE(app.windows().size(), 1);
@@ -93,7 +93,7 @@ void WindowTest::firstDisplayShowsTheMarketOverview()
     VantorelApp app;
     ContentView *window = app.openWindow();
     window->show();
-    QCOMPARE(window->selectedTab(), TabSelection(TabSelection::marketOverview));
+    QCOMPARE(window->selectedTab(), TabSelection::named("marketOverview"));
     QVERIFY(window->sidebar()->items().first()->isSelected());
     QCOMPARE(topBarTitle(*window), QStringLiteral("市场全局"));
     QCOMPARE(topBarSubtitle(*window), QStringLiteral("全市场概览和高交易量合约分析"));
@@ -122,13 +122,13 @@ void WindowTest::selectingAnotherTabBuildsAFreshScreen()
     ContentView *window = app.openWindow();
     window->show();
     QPointer<QWidget> first = window->currentScreen();
-    window->setSelectedTab(TabSelection::buyingOpportunity);
+    window->setSelectedTab(TabSelection::named("buyingOpportunity"));
     QVERIFY(first.isNull());
     QPointer<QWidget> buying = window->currentScreen();
     QVERIFY(buying);
-    window->setSelectedTab(TabSelection::factorAnalysis);
+    window->setSelectedTab(TabSelection::named("factorAnalysis"));
     QVERIFY(buying.isNull());
-    window->setSelectedTab(TabSelection::buyingOpportunity);
+    window->setSelectedTab(TabSelection::named("buyingOpportunity"));
     QVERIFY(window->currentScreen());
     QVERIFY(window->currentScreen() != buying.data());
     QCOMPARE(topBarTitle(*window), QStringLiteral("买入时机"));
@@ -139,9 +139,9 @@ void WindowTest::reselectingTheShownTabKeepsItsScreen()
     VantorelApp app;
     ContentView *window = app.openWindow();
     window->show();
-    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::named("settings"));
     QPointer<QWidget> settings = window->currentScreen();
-    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::named("settings"));
     QCOMPARE(window->currentScreen(), settings.data());
     QTest::mouseClick(window->sidebar()->items().last(), Qt::LeftButton);
     QCOMPARE(window->currentScreen(), settings.data());
@@ -164,26 +164,27 @@ void WindowTest::modelChangesDoNotRebuildTheScreen()
 
 void WindowTest::holdingsAndFundingScreensShowTheKeptModels_data()
 {
-    QTest::addColumn<int>("tab");
-    QTest::newRow("holdings") << int(TabSelection::holdings);
-    QTest::newRow("funding rate") << int(TabSelection::fundingRate);
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("holdings") << QStringLiteral("holdings");
+    QTest::newRow("funding rate") << QStringLiteral("fundingRate");
 }
 
 void WindowTest::holdingsAndFundingScreensShowTheKeptModels()
 {
-    QFETCH(int, tab);
+    QFETCH(QString, tab);
+    const TabSelection selection = TabSelection::named(tab.toStdString());
     VantorelApp app;
     ContentView *window = app.openWindow();
     window->show();
-    window->setSelectedTab(TabSelection::Case(tab));
+    window->setSelectedTab(selection);
     auto *placeholder = qobject_cast<PlaceholderScreen *>(window->currentScreen());
     if (!placeholder)
         QSKIP("the real screen is built; its own tests check the model it shows");
-    QObject *kept = tab == TabSelection::holdings ? static_cast<QObject *>(app.dataManager().futuresDataModel())
+    QObject *kept = selection == TabSelection::named("holdings") ? static_cast<QObject *>(app.dataManager().futuresDataModel())
                                                   : static_cast<QObject *>(app.dataManager().fundingRateDataModel());
     QCOMPARE(placeholder->model(), kept);
     // Coming back shows the same model instance.
-    window->setSelectedTab(TabSelection::settings);
-    window->setSelectedTab(TabSelection::Case(tab));
+    window->setSelectedTab(TabSelection::named("settings"));
+    window->setSelectedTab(selection);
     QCOMPARE(qobject_cast<PlaceholderScreen *>(window->currentScreen())->model(), kept);
 }

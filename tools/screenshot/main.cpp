@@ -48,25 +48,19 @@ bool waitForStatus(ConnectionMonitor &monitor, ConnectionStatus status)
     return monitor.status() == status;
 }
 
-const char *tabKey(TabSelection tab)
+// The file name of a tab's picture: its registry id in lower case, words joined by "-".
+std::string tabKey(TabSelection tab)
 {
-    switch (tab.value()) {
-    case TabSelection::marketOverview:
-        return "market-overview";
-    case TabSelection::holdings:
-        return "holdings";
-    case TabSelection::fundingRate:
-        return "funding-rate";
-    case TabSelection::buyingOpportunity:
-        return "buying-opportunity";
-    case TabSelection::factorAnalysis:
-        return "factor-analysis";
-    case TabSelection::quantitativeAnalysis:
-        return "quantitative-analysis";
-    case TabSelection::settings:
-        break;
+    std::string key;
+    for (const char c : tab.id()) {
+        if (c >= 'A' && c <= 'Z') {
+            key += '-';
+            key += char(c - 'A' + 'a');
+        } else {
+            key += c;
+        }
     }
-    return "settings";
+    return key;
 }
 
 // Waits for the market overview's refresh to end.
@@ -83,8 +77,8 @@ bool waitForRefresh(MarketOverviewDataModel &model)
 // A freshly built market overview screen.
 MarketOverviewView *freshMarketOverview(ContentView &window)
 {
-    window.setSelectedTab(TabSelection::settings);
-    window.setSelectedTab(TabSelection::marketOverview);
+    window.setSelectedTab(TabSelection::named("settings"));
+    window.setSelectedTab(TabSelection::named("marketOverview"));
     return qobject_cast<MarketOverviewView *>(window.currentScreen());
 }
 
@@ -132,11 +126,11 @@ int main(int argc, char *argv[])
     int index = 1;
     for (TabSelection tab : TabSelection::allCases()) {
         window->setSelectedTab(tab);
-        if (!shoot(QStringLiteral("%1-%2-connected").arg(index++, 2, 10, QLatin1Char('0')).arg(tabKey(tab))))
+        if (!shoot(QStringLiteral("%1-%2-connected").arg(index++, 2, 10, QLatin1Char('0')).arg(QString::fromStdString(tabKey(tab)))))
             return 1;
     }
 
-    window->setSelectedTab(TabSelection::marketOverview);
+    window->setSelectedTab(TabSelection::named("marketOverview"));
     LocalExchange::Fault unavailable;
     unavailable.status = 503;
     exchange.setFault("/fapi/v1/ping", unavailable);

@@ -7,7 +7,7 @@
 #include "TopDailyGainersCard.h"
 #include "kit/DesignSystem.h"
 #include "kit/RadarScanningView.h"
-#include "runtime/ModelTask.h"
+#include "runtime/ModelBase.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -32,8 +32,9 @@ QList<QKeySequence> refreshShortcuts()
 
 } // namespace
 
-MarketOverviewView::MarketOverviewView(QWidget *parent)
-    : QWidget(parent), m_marketDataModel(vantorel::makeModel<MarketOverviewDataModel>()),
+MarketOverviewView::MarketOverviewView(std::shared_ptr<MarketOverviewDataModel> model, QWidget *parent)
+    : QWidget(parent),
+      m_marketDataModel(model ? std::move(model) : vantorel::makeModel<MarketOverviewDataModel>()),
       m_refreshAction(new QAction(QStringLiteral("Refresh"), this))
 {
     setObjectName(QStringLiteral("marketOverviewView"));

@@ -27,7 +27,9 @@ public:
     enum class State { scanning, welcome, results };
     Q_ENUM(State)
 
-    explicit MarketOverviewView(QWidget *parent = nullptr);
+    // The screen owns `model` (made with the screen, released with it); none: a model of
+    // its own with the default options.
+    explicit MarketOverviewView(std::shared_ptr<MarketOverviewDataModel> model = nullptr, QWidget *parent = nullptr);
     ~MarketOverviewView() override;
 
     // The state the model's two flags call for.

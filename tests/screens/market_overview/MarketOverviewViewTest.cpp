@@ -419,10 +419,10 @@ void MarketOverviewViewTest::returningToTheTabShowsTheSnapshotWithANewModel()
     const std::vector<std::string> shown = symbolsOf(first->highVolumeContractsCard()->contracts());
     std::weak_ptr<MarketOverviewDataModel> firstModel = first->marketDataModel();
 
-    window->setSelectedTab(TabSelection::settings);
+    window->setSelectedTab(TabSelection::named("settings"));
     QTRY_VERIFY(firstModel.expired());
     testExchange().clearRequests();
-    window->setSelectedTab(TabSelection::marketOverview);
+    window->setSelectedTab(TabSelection::named("marketOverview"));
     auto *second = qobject_cast<MarketOverviewView *>(window->currentScreen());
     QVERIFY(second && second != first);
     screenModels().push_back(second->marketDataModel());
