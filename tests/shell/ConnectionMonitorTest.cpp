@@ -3,6 +3,7 @@
 #include "ShellTestServer.h"
 #include "runtime/ConnectionMonitor.h"
 #include "runtime/ModelTask.h"
+#include "support/QtTestRun.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@ namespace {
 ConnectionMonitor::Options quietOptions()
 {
     ConnectionMonitor::Options options;
+    options.client = shellClient();
     options.checkInterval = 1h;
     return options;
 }
@@ -115,7 +117,7 @@ void ConnectionMonitorTest::everyCheckAnnouncesCheckingAndItsResult()
 void ConnectionMonitorTest::timerChecksAgainAfterEachInterval()
 {
     shellTestServer().setReply("/fapi/v1/ping", replyOf(200, "{}"));
-    ConnectionMonitor::Options options;
+    ConnectionMonitor::Options options = quietOptions();
     options.checkInterval = 40ms;
     auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
     StatusLog log(monitor.get());
@@ -159,7 +161,7 @@ void ConnectionMonitorTest::releasedWhileCheckingIsDeletedAfterTheCheck()
     slow.delay = 200ms;
     shellTestServer().setReply("/fapi/v1/ping", slow);
     // A short interval: a released monitor must not check again while its last check runs.
-    ConnectionMonitor::Options options;
+    ConnectionMonitor::Options options = quietOptions();
     options.checkInterval = 10ms;
     auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
     QPointer<ConnectionMonitor> guard(monitor.get());
@@ -172,3 +174,5 @@ void ConnectionMonitorTest::releasedWhileCheckingIsDeletedAfterTheCheck()
     QTest::qWait(100);
     QCOMPARE(pingCount(), pingsAfterRelease);
 }
+
+VANTOREL_TEST(ConnectionMonitorTest)

@@ -2,6 +2,7 @@
 
 #include "ShellTestServer.h"
 #include "app/DataManager.h"
+#include "support/QtTestRun.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@ namespace {
 DataManager::Options quietOptions()
 {
     DataManager::Options options;
+    options.client = shellClient();
     options.connection.checkInterval = 1h;
     return options;
 }
@@ -86,3 +88,5 @@ void DataManagerTest::destructionReleasesTheModels()
     QTRY_VERIFY(funding.isNull());
     QTRY_VERIFY(monitor.isNull());
 }
+
+VANTOREL_TEST(DataManagerTest)

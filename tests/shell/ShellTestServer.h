@@ -13,5 +13,11 @@ inline TestServer::Reply replyOf(int status, std::string body)
     return reply;
 }
 
-// The one loopback server of the shell tests; the client's base URL points at it.
+#include <memory>
+
+class BinanceAPI;
+
+// The loopback server of the shell tests, started on first use.
 TestServer &shellTestServer();
+// A client of shellTestServer(), for a model's options.
+std::shared_ptr<BinanceAPI> shellClient();

@@ -2,6 +2,7 @@
 // at once (no worker keeps it alive), without touching freed models and without leaking them
 // (AddressSanitizer's leak check runs at exit).
 #include "app/DataManager.h"
+#include "client/BinanceAPI.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 // Never destroyed: the client's shared connection cache keeps its connections open to the end.
@@ -26,7 +26,6 @@ int main(int argc, char **argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
     QCoreApplication app(argc, argv);
     g_server = new TestServer;
-    setenv("VANTOREL_API_BASE_URL", g_server->baseURL().c_str(), 1);
 
     std::atomic<int> tickers{0};
     g_server->setHandler([&tickers](const TestServer::Request &request) {
@@ -47,7 +46,9 @@ int main(int argc, char **argv)
     });
 
     {
-        DataManager manager;
+        DataManager::Options options;
+        options.client = std::make_shared<BinanceAPI>(g_server->baseURL());
+        DataManager manager(std::move(options));
         manager.futuresDataModel()->scanData();
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &app, [&] {

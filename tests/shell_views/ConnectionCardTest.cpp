@@ -1,4 +1,5 @@
 #include "ShellViewsEnvironment.h"
+#include "support/QtTestRun.h"
 
 #include "runtime/ConnectionMonitor.h"
 #include "app/ConnectionStatusView.h"
@@ -24,6 +25,7 @@ const std::string kPing = "/fapi/v1/ping";
 std::shared_ptr<ConnectionMonitor> makeMonitor(std::chrono::milliseconds interval = 1h)
 {
     ConnectionMonitor::Options options;
+    options.client = testClient();
     options.checkInterval = interval;
     return vantorel::makeModel<ConnectionMonitor>(options);
 }
@@ -238,3 +240,5 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
     QVERIFY(!view->showTooltip());
     QVERIFY(!tooltip->isVisible());
 }
+
+VANTOREL_TEST(ConnectionCardTest)

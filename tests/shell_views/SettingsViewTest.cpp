@@ -1,4 +1,5 @@
 #include "ShellViewsEnvironment.h"
+#include "support/QtTestRun.h"
 
 #include "screens/settings/AppInfo.h"
 #include "app/ContentView.h"
@@ -36,7 +37,7 @@ void SettingsViewTest::freshScreenHasNotificationsOnAndSoundOff()
 
 void SettingsViewTest::switchesStartAfreshOnReturn()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     window->setSelectedTab(TabSelection::named("settings"));
@@ -58,7 +59,7 @@ void SettingsViewTest::switchesStartAfreshOnReturn()
 
 void SettingsViewTest::flippingASwitchChangesNothingElse()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     QTRY_COMPARE(app.dataManager().connectionMonitor()->status(), ConnectionStatus::connected);
@@ -103,7 +104,7 @@ void SettingsViewTest::aboutCardListsItsFiveLines()
 
 void SettingsViewTest::narrowWindowKeepsMarginsAndScrolls()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->resize(1000, 800);
     window->show();
@@ -147,3 +148,5 @@ void SettingsViewTest::formatValue()
                               QStringLiteral("秒"), DesignSystem::Colors::primary());
     QVERIFY(slider.badgeText().endsWith(QStringLiteral(" 秒")));
 }
+
+VANTOREL_TEST(SettingsViewTest)

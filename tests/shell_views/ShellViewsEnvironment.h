@@ -1,11 +1,23 @@
 #pragma once
 
-#include "support/LocalExchange.h"
+#include "app/DataManager.h"
+#include "support/TestExchange.h"
 
 #include <QObject>
 
-// The exchange every client call of this test process reaches.
-LocalExchange &localExchange();
+// The exchange every model of these tests asks.
+inline LocalExchange &localExchange()
+{
+    return testExchange();
+}
+
+// The options of an application whose models ask localExchange().
+inline DataManager::Options testAppOptions()
+{
+    DataManager::Options options;
+    options.client = testClient();
+    return options;
+}
 
 class WindowTest : public QObject
 {

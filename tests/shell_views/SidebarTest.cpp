@@ -1,4 +1,5 @@
 #include "ShellViewsEnvironment.h"
+#include "support/QtTestRun.h"
 
 #include "app/ContentView.h"
 #include "app/DataManager.h"
@@ -65,7 +66,7 @@ void SidebarTest::rawValueMatchesOnlyExactTitles()
 
 void SidebarTest::rowsFollowTheTabsInOrder()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     const QList<SidebarItemView *> &items = window->sidebar()->items();
@@ -85,7 +86,7 @@ void SidebarTest::rowsFollowTheTabsInOrder()
 
 void SidebarTest::exactlyOneRowLooksSelected()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     const QList<SidebarItemView *> &items = window->sidebar()->items();
@@ -106,7 +107,7 @@ void SidebarTest::exactlyOneRowLooksSelected()
 
 void SidebarTest::topBarFollowsTheTab()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     auto *title = window->topBar()->findChild<TextLabel *>(QStringLiteral("topBarTitle"));
@@ -128,7 +129,7 @@ void SidebarTest::topBarFollowsTheTab()
 
 void SidebarTest::liveBadgeIgnoresTheConnection()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     auto *badge = window->topBar()->findChild<TextLabel *>(QStringLiteral("liveBadgeText"));
@@ -155,7 +156,7 @@ void SidebarTest::footerStaysAtTheBottom_data()
 void SidebarTest::footerStaysAtTheBottom()
 {
     QFETCH(int, height);
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->resize(1200, height);
     window->show();
@@ -171,3 +172,5 @@ void SidebarTest::footerStaysAtTheBottom()
     QCOMPARE(card.left(), 16);
     QCOMPARE(card.width(), 280 - 32);
 }
+
+VANTOREL_TEST(SidebarTest)

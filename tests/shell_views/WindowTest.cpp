@@ -1,4 +1,5 @@
 #include "ShellViewsEnvironment.h"
+#include "support/QtTestRun.h"
 
 #include "app/ContentView.h"
 #include "app/DataManager.h"
@@ -36,7 +37,7 @@ void WindowTest::init()
 
 void WindowTest::opensAtDefaultSizeAndKeepsItsMinimum()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     QCOMPARE(window->size(), QSize(1200, 900));
@@ -50,7 +51,7 @@ void WindowTest::opensAtDefaultSizeAndKeepsItsMinimum()
 
 void WindowTest::sidebarKeepsItsWidthAtTheMinimum()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->resize(1000, 800);
     window->show();
@@ -63,7 +64,7 @@ void WindowTest::sidebarKeepsItsWidthAtTheMinimum()
 
 void WindowTest::newWindowSharesTheDataManager()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *first = app.openWindow();
     first->show();
     first->setSelectedTab(TabSelection::named("settings"));
@@ -90,7 +91,7 @@ void WindowTest::newWindowSharesTheDataManager()
 
 void WindowTest::firstDisplayShowsTheMarketOverview()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     QCOMPARE(window->selectedTab(), TabSelection::named("marketOverview"));
@@ -104,7 +105,7 @@ void WindowTest::firstDisplayShowsTheMarketOverview()
 
 void WindowTest::contentAreaShowsTheBackgroundBehindTheScreen()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     auto *area = window->findChild<QWidget *>(QStringLiteral("contentArea"));
@@ -118,7 +119,7 @@ void WindowTest::contentAreaShowsTheBackgroundBehindTheScreen()
 
 void WindowTest::selectingAnotherTabBuildsAFreshScreen()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     QPointer<QWidget> first = window->currentScreen();
@@ -136,7 +137,7 @@ void WindowTest::selectingAnotherTabBuildsAFreshScreen()
 
 void WindowTest::reselectingTheShownTabKeepsItsScreen()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     window->setSelectedTab(TabSelection::named("settings"));
@@ -150,7 +151,7 @@ void WindowTest::reselectingTheShownTabKeepsItsScreen()
 
 void WindowTest::modelChangesDoNotRebuildTheScreen()
 {
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     QPointer<QWidget> screen = window->currentScreen();
@@ -173,7 +174,7 @@ void WindowTest::holdingsAndFundingScreensShowTheKeptModels()
 {
     QFETCH(QString, tab);
     const TabSelection selection = TabSelection::named(tab.toStdString());
-    VantorelApp app;
+    VantorelApp app(testAppOptions());
     ContentView *window = app.openWindow();
     window->show();
     window->setSelectedTab(selection);
@@ -188,3 +189,10 @@ void WindowTest::holdingsAndFundingScreensShowTheKeptModels()
     window->setSelectedTab(selection);
     QCOMPARE(qobject_cast<PlaceholderScreen *>(window->currentScreen())->model(), kept);
 }
+
+VANTOREL_TEST(WindowTest)
+
+namespace {
+// The windows look as the application draws them.
+const vantorel::test::TestSetup lookOfTheApplication(&VantorelApp::setUpApplication);
+} // namespace

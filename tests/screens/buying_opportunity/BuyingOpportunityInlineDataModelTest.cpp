@@ -3,24 +3,23 @@
 #include "screens/buying_opportunity/BuyingOpportunityScan.h"
 #include "client/ApiError.h"
 #include "client/BinanceAPI.h"
-#include "shell/ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
 #include "runtime/ScanRun.h"
 #include "support/LocalExchange.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <stop_token>
 
 namespace {
-
-LocalExchange *g_exchange = nullptr;
 
 using Model = BuyingOpportunityInlineDataModel;
 using Planted = LocalExchange::Planted;
@@ -28,6 +27,7 @@ using Planted = LocalExchange::Planted;
 std::shared_ptr<Model> makeScanModel(std::chrono::milliseconds rateLimitPause = std::chrono::milliseconds(300))
 {
     Model::Options options;
+    options.client = testClient();
     options.rateLimitPause = rateLimitPause;
     return vantorel::makeModel<Model>(options);
 }
@@ -50,7 +50,7 @@ std::vector<std::string> symbolsOf(const Model &model)
 std::vector<LocalExchange::RecordedRequest> requestsOf(const std::string &path, const std::string &symbol = {})
 {
     std::vector<LocalExchange::RecordedRequest> matching;
-    for (const LocalExchange::RecordedRequest &request : g_exchange->requests()) {
+    for (const LocalExchange::RecordedRequest &request : testExchange().requests()) {
         if (request.path == path && (symbol.empty() || request.symbol == symbol))
             matching.push_back(request);
     }
@@ -60,7 +60,7 @@ std::vector<LocalExchange::RecordedRequest> requestsOf(const std::string &path, 
 int scanListSize()
 {
     int count = 0;
-    for (const SyntheticContract &contract : g_exchange->market().contracts()) {
+    for (const SyntheticContract &contract : testExchange().market().contracts()) {
         if (contract.isTradingPerpetual() && contract.symbol.find("USDC") == std::string::npos)
             ++count;
     }
@@ -71,6 +71,8 @@ int scanListSize()
 class ScriptedAPI : public BinanceAPI
 {
 public:
+    ScriptedAPI() : BinanceAPI(testExchange().baseURL()) {}
+
     std::vector<FuturesSymbol> contracts;
     std::map<std::string, std::string> turnover; // symbol -> quoteVolume; absent: the request fails
     std::vector<std::string> statsAsked;
@@ -115,8 +117,8 @@ class BuyingOpportunityInlineDataModelTest : public QObject
 private slots:
     void init()
     {
-        g_exchange->clearFaults();
-        g_exchange->clearRequests();
+        testExchange().clearFaults();
+        testExchange().clearRequests();
     }
     void cleanup() { WAIT_FOR_WORKERS(); }
 
@@ -126,9 +128,9 @@ private slots:
         QSignalSpy changed(model.get(), &Model::changed);
         QVERIFY(runScan(*model));
 
-        const std::vector<ExpectedOpportunityRow> expected = g_exchange->expectations().buyingOpportunities();
+        const std::vector<ExpectedOpportunityRow> expected = testExchange().expectations().buyingOpportunities();
         QVERIFY(expected.size() >= 3);
-        QCOMPARE(symbolsOf(*model), g_exchange->expectedBuyingOpportunitySymbols());
+        QCOMPARE(symbolsOf(*model), testExchange().expectedBuyingOpportunitySymbols());
         for (size_t i = 0; i < expected.size(); ++i) {
             const BuyingOpportunityItemInline &record = model->opportunities()[i];
             QCOMPARE(record.price, expected[i].price);
@@ -153,7 +155,7 @@ private slots:
 
         // Requests: no USDC contract, candles 4h x 100, funding only for the matches, and
         // nothing beyond the statistics for a contract below the turnover.
-        for (const LocalExchange::RecordedRequest &request : g_exchange->requests())
+        for (const LocalExchange::RecordedRequest &request : testExchange().requests())
             QVERIFY2(request.symbol.find("USDC") == std::string::npos, request.target.c_str());
         for (const LocalExchange::RecordedRequest &request : requestsOf("/fapi/v1/klines"))
             QVERIFY2(request.query.find("interval=4h&limit=100") != std::string::npos, request.query.c_str());
@@ -168,7 +170,7 @@ private slots:
         // Coming on display again starts without a completed scan; nothing is restored.
         model->checkInitialData();
         QCOMPARE(model->hasInitialData(), false);
-        QCOMPARE(symbolsOf(*model), g_exchange->expectedBuyingOpportunitySymbols());
+        QCOMPARE(symbolsOf(*model), testExchange().expectedBuyingOpportunitySymbols());
     }
 
     void secondStartWhileScanningIsIgnored()
@@ -189,7 +191,7 @@ private slots:
         LocalExchange::Fault fault;
         fault.status = 500;
         fault.body = LocalExchange::Fault::Body::ExchangeError;
-        g_exchange->setFault("/fapi/v1/exchangeInfo", fault);
+        testExchange().setFault("/fapi/v1/exchangeInfo", fault);
         QVERIFY(runScan(*model));
         QVERIFY(model->errorMessage().startsWith(QStringLiteral("扫描失败: ")));
         QVERIFY(model->errorMessage().size() > QStringLiteral("扫描失败: ").size());
@@ -198,14 +200,14 @@ private slots:
         QVERIFY(model->opportunities().empty());
         QVERIFY(model->lastUpdate().isEmpty());
 
-        g_exchange->clearFaults();
+        testExchange().clearFaults();
         QVERIFY(runScan(*model));
         QCOMPARE(model->errorMessage(), QString());
         const QString completedAt = model->lastUpdate();
         const int total = model->totalCount();
         QVERIFY(!model->opportunities().empty());
 
-        g_exchange->setFault("/fapi/v1/exchangeInfo", fault);
+        testExchange().setFault("/fapi/v1/exchangeInfo", fault);
         QSignalSpy changed(model.get(), &Model::changed);
         model->scanBuyingOpportunities();
         // Right after the start the count is 0 while the total still holds the last scan's.
@@ -226,7 +228,7 @@ private slots:
         LocalExchange::Fault fault;
         fault.status = 500;
         fault.symbol = Planted::kBuyingMatch;
-        g_exchange->setFault("/fapi/v1/premiumIndex", fault);
+        testExchange().setFault("/fapi/v1/premiumIndex", fault);
         QVERIFY(runScan(*model));
         const auto &list = model->opportunities();
         const auto match = std::find_if(list.begin(), list.end(),
@@ -243,7 +245,7 @@ private slots:
         fault.status = 400;
         fault.body = LocalExchange::Fault::Body::ExchangeError;
         fault.symbol = Planted::kBuyingMatch;
-        g_exchange->setFault("/fapi/v1/klines", fault);
+        testExchange().setFault("/fapi/v1/klines", fault);
         ConsoleCapture console;
         QVERIFY(runScan(*model));
         const QStringList lines = console.lines();
@@ -271,7 +273,7 @@ private slots:
         fault.status = status;
         fault.symbol = Planted::kBuyingMatch;
         fault.times = 1;
-        g_exchange->setFault("/fapi/v1/klines", fault);
+        testExchange().setFault("/fapi/v1/klines", fault);
         ConsoleCapture console;
         QVERIFY(runScan(*model));
         const QStringList lines = console.lines();
@@ -279,12 +281,12 @@ private slots:
 
         const std::vector<std::string> symbols = symbolsOf(*model);
         QVERIFY(std::find(symbols.begin(), symbols.end(), Planted::kBuyingMatch) != symbols.end());
-        QCOMPARE(symbols, g_exchange->expectedBuyingOpportunitySymbols());
+        QCOMPARE(symbols, testExchange().expectedBuyingOpportunitySymbols());
         QCOMPARE(lines.filter(QStringLiteral("请求过于频繁")).size(), 1);
         QCOMPARE(lines.filter(QStringLiteral("计算技术指标失败")).size(), 0);
 
         // Nothing went out until the pause had passed, and the contract was asked again.
-        const std::vector<LocalExchange::RecordedRequest> all = g_exchange->requests();
+        const std::vector<LocalExchange::RecordedRequest> all = testExchange().requests();
         const auto limited = std::find_if(all.begin(), all.end(), [status](const auto &request) {
             return request.status == status;
         });
@@ -300,7 +302,7 @@ private slots:
         LocalExchange::Fault fault;
         fault.status = 503;
         fault.body = LocalExchange::Fault::Body::ExchangeError;
-        g_exchange->setFault("/fapi/v1/ticker/24hr", fault);
+        testExchange().setFault("/fapi/v1/ticker/24hr", fault);
         QVERIFY(runScan(*model));
         QCOMPARE(model->errorMessage(), QStringLiteral("扫描失败: API错误: 503"));
         QCOMPARE(model->hasInitialData(), false);
@@ -313,7 +315,7 @@ private slots:
         std::shared_ptr<Model> model = makeScanModel();
         LocalExchange::Fault slow;
         slow.delayMs = 40;
-        g_exchange->setFault("/fapi/v1/ticker/24hr", slow);
+        testExchange().setFault("/fapi/v1/ticker/24hr", slow);
         model->scanBuyingOpportunities();
         QTRY_VERIFY_WITH_TIMEOUT(model->scannedCount() >= 3, 30000);
         const int scanned = model->scannedCount();
@@ -433,20 +435,14 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
+namespace {
+const vantorel::test::TestSetup exchangeOptions([] {
     LocalExchange::Options options;
     options.contracts = 120;
-    LocalExchange exchange(options);
-    g_exchange = &exchange;
-    // Must happen before the client first reads its base URL.
-    setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
-    BuyingOpportunityInlineDataModelTest test;
-    const int failures = QTest::qExec(&test, argc, argv);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_exchange = nullptr;
-    return failures;
-}
+    vantorel::test::setTestExchangeOptions(options);
+});
+} // namespace
+
+VANTOREL_TEST(BuyingOpportunityInlineDataModelTest)
 
 #include "BuyingOpportunityInlineDataModelTest.moc"

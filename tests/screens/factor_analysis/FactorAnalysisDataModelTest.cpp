@@ -1,21 +1,27 @@
 #include "analysis/FactorAnalysisEngine.h"
 #include "core/Decimal.h"
 #include "screens/factor_analysis/FactorAnalysisDataModel.h"
-#include "shell/ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <cstdlib>
 
 namespace {
 
-LocalExchange *g_exchange = nullptr;
-
 using Model = FactorAnalysisDataModel;
+
+Model::Options testOptions()
+{
+    Model::Options options;
+    options.client = testClient();
+    return options;
+}
 using namespace vantorel::factor;
 
 const QSet<QString> kAllFactors{QStringLiteral("成交量"),           QStringLiteral("持仓量"),
@@ -24,7 +30,7 @@ const QSet<QString> kAllFactors{QStringLiteral("成交量"),           QStringLi
 
 std::shared_ptr<Model> makeAnalysisModel(const char *symbol, const QSet<QString> &factors = kAllFactors)
 {
-    std::shared_ptr<Model> model = vantorel::makeModel<Model>();
+    std::shared_ptr<Model> model = vantorel::makeModel<Model>(testOptions());
     model->updateSelectedSymbol(QString::fromUtf8(symbol));
     model->updateSelectedFactors(factors);
     return model;
@@ -40,7 +46,7 @@ bool runAnalysis(Model &model)
 std::vector<LocalExchange::RecordedRequest> requestsOf(const std::string &path)
 {
     std::vector<LocalExchange::RecordedRequest> matching;
-    for (const LocalExchange::RecordedRequest &request : g_exchange->requests()) {
+    for (const LocalExchange::RecordedRequest &request : testExchange().requests()) {
         if (request.path == path)
             matching.push_back(request);
     }
@@ -70,7 +76,7 @@ std::optional<double> firstMatch(const std::vector<Sample> &samples, int64_t row
 // The rows an analysis of `symbol` should publish, built from the market's data directly.
 std::vector<FactorData> expectedRows(const std::string &symbol, const std::string &period)
 {
-    const SyntheticMarket &market = g_exchange->market();
+    const SyntheticMarket &market = testExchange().market();
     const SyntheticContract &contract = *market.find(symbol);
     const int64_t periodMs = SyntheticMarket::dataPeriodMs(period);
     const int64_t tolerance = period == "15m" ? 900 : period == "4h" ? 14400 : 3600;
@@ -119,14 +125,14 @@ class FactorAnalysisDataModelTest : public QObject
 private slots:
     void init()
     {
-        g_exchange->clearFaults();
-        g_exchange->clearRequests();
+        testExchange().clearFaults();
+        testExchange().clearRequests();
     }
     void cleanup() { WAIT_FOR_WORKERS(); }
 
     void initialState()
     {
-        const std::shared_ptr<Model> model = vantorel::makeModel<Model>();
+        const std::shared_ptr<Model> model = vantorel::makeModel<Model>(testOptions());
         QCOMPARE(model->selectedSymbol(), QStringLiteral("BTCUSDT"));
         QCOMPARE(model->selectedTimeFrame(), QStringLiteral("15m"));
         QCOMPARE(model->selectedFactors(), (QSet<QString>{QStringLiteral("成交量"), QStringLiteral("持仓量")}));
@@ -184,7 +190,7 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("开始获取K线数据: %1, 周期: 15m").arg(symbol)));
         QVERIFY(lines.contains(QStringLiteral("成功获取K线数据: 200条")));
         QVERIFY(lines.contains(QStringLiteral("开始并行获取历史数据...")));
-        const SyntheticMarket &market = g_exchange->market();
+        const SyntheticMarket &market = testExchange().market();
         const SyntheticContract &contract = *market.find(symbol);
         const int64_t period = SyntheticMarket::dataPeriodMs("15m");
         QVERIFY2(lines.contains(QStringLiteral("数据获取完成 - 持仓量多空比: %1条, 账户数多空比: %2条, 资金费率: %3条, 持仓量: %4条")
@@ -203,7 +209,7 @@ private slots:
         QVERIFY(runAnalysis(*model));
         const QStringList lines = console.lines();
         console.restore();
-        QCOMPARE(g_exchange->requests().size(), size_t(1));
+        QCOMPARE(testExchange().requests().size(), size_t(1));
         QVERIFY(lines.contains(QStringLiteral("数据获取完成 - 持仓量多空比: 0条, 账户数多空比: 0条, 资金费率: 0条, 持仓量: 0条")));
         for (const FactorData &row : model->historicalData()) {
             QVERIFY(!row.openInterest && !row.fundingRate && !row.accountLongShortRatio && !row.positionLongShortRatio);
@@ -229,7 +235,7 @@ private slots:
     {
         QFETCH(QString, symbol);
         QFETCH(bool, valid);
-        const std::shared_ptr<Model> model = vantorel::makeModel<Model>();
+        const std::shared_ptr<Model> model = vantorel::makeModel<Model>(testOptions());
         model->updateSelectedSymbol(symbol);
         QSignalSpy ended(model.get(), &Model::analysisEnded);
         model->performFactorAnalysis();
@@ -241,7 +247,7 @@ private slots:
             QCOMPARE(model->errorMessage(), QStringLiteral("请输入正确的合约格式，例如: BTCUSDT"));
             QCOMPARE(model->isLoading(), false);
             QCOMPARE(ended.count(), 0);
-            QVERIFY(g_exchange->requests().empty());
+            QVERIFY(testExchange().requests().empty());
         }
     }
 
@@ -266,9 +272,9 @@ private slots:
              QStringLiteral("因子分析失败: 历史持仓量多空比API错误: 500")},
         };
         for (const Case &c : cases) {
-            g_exchange->clearFaults();
+            testExchange().clearFaults();
             for (const char *path : c.failing)
-                g_exchange->setFault(path, statusFault(500));
+                testExchange().setFault(path, statusFault(500));
             QVERIFY(runAnalysis(*model));
             QCOMPARE(model->errorMessage(), c.message);
             QCOMPARE(model->isLoading(), false);
@@ -277,14 +283,14 @@ private slots:
             QCOMPARE(model->lastUpdate(), lastUpdate);
         }
 
-        g_exchange->clearFaults();
-        g_exchange->setFault("/fapi/v1/klines", statusFault(400));
+        testExchange().clearFaults();
+        testExchange().setFault("/fapi/v1/klines", statusFault(400));
         QVERIFY(runAnalysis(*model));
         QVERIFY(model->errorMessage().startsWith(QStringLiteral("因子分析失败: ")));
         QCOMPARE(model->historicalData(), rows);
 
         // A later success clears the message.
-        g_exchange->clearFaults();
+        testExchange().clearFaults();
         QVERIFY(runAnalysis(*model));
         QCOMPARE(model->errorMessage(), QString());
     }
@@ -294,7 +300,7 @@ private slots:
         const std::shared_ptr<Model> model = makeAnalysisModel("BTCUSDT");
         LocalExchange::Fault empty;
         empty.body = LocalExchange::Fault::Body::EmptyArray;
-        g_exchange->setFault("/fapi/v1/klines", empty);
+        testExchange().setFault("/fapi/v1/klines", empty);
         ConsoleCapture console;
         QVERIFY(runAnalysis(*model));
         const QStringList lines = console.lines();
@@ -319,7 +325,7 @@ private slots:
             makeAnalysisModel(symbol, {QStringLiteral("成交量"), QStringLiteral("持仓量")});
         LocalExchange::Fault slow;
         slow.delayMs = 150;
-        g_exchange->setFault("/fapi/v1/klines", slow);
+        testExchange().setFault("/fapi/v1/klines", slow);
         QSignalSpy ended(model.get(), &Model::analysisEnded);
         model->performFactorAnalysis();
         model->updateSelectedSymbol(QStringLiteral("ETHUSDT"));
@@ -331,7 +337,7 @@ private slots:
         QCOMPARE(ended.count(), 1);
 
         QCOMPARE(requestsOf("/fapi/v1/klines").size(), size_t(1));
-        for (const LocalExchange::RecordedRequest &request : g_exchange->requests()) {
+        for (const LocalExchange::RecordedRequest &request : testExchange().requests()) {
             QCOMPARE(QString::fromStdString(request.symbol), QString::fromLatin1(symbol));
             QVERIFY(request.query.find("4h") == std::string::npos);
         }
@@ -353,7 +359,7 @@ private slots:
         std::shared_ptr<Model> model = makeAnalysisModel("BTCUSDT");
         LocalExchange::Fault slow;
         slow.delayMs = 200;
-        g_exchange->setFault("/fapi/v1/klines", slow);
+        testExchange().setFault("/fapi/v1/klines", slow);
         model->performFactorAnalysis();
         QVERIFY(model->isLoading());
         model.reset();
@@ -362,20 +368,14 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
+namespace {
+const vantorel::test::TestSetup exchangeOptions([] {
     LocalExchange::Options options;
     options.contracts = 120;
-    LocalExchange exchange(options);
-    g_exchange = &exchange;
-    // Must happen before the client first reads its base URL.
-    setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
-    FactorAnalysisDataModelTest test;
-    const int failures = QTest::qExec(&test, argc, argv);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_exchange = nullptr;
-    return failures;
-}
+    vantorel::test::setTestExchangeOptions(options);
+});
+} // namespace
+
+VANTOREL_TEST(FactorAnalysisDataModelTest)
 
 #include "FactorAnalysisDataModelTest.moc"

@@ -1,6 +1,7 @@
 #include "FundingRateDataModelTest.h"
 
-#include "screens/ExchangeTestMain.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 #include "screens/funding_rate/FundingRateDataModel.h"
 #include "runtime/ModelTask.h"
 
@@ -23,6 +24,7 @@ const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
 std::shared_ptr<FundingRateDataModel> makeQuietModel()
 {
     FundingRateDataModel::Options options;
+    options.client = testClient();
     options.refreshInterval = 1h;
     return vantorel::makeModel<FundingRateDataModel>(options);
 }
@@ -199,6 +201,7 @@ void FundingRateDataModelTest::secondStartWhileScanningIsIgnored()
 void FundingRateDataModelTest::timerScansAfterEachInterval()
 {
     FundingRateDataModel::Options options;
+    options.client = testClient();
     options.refreshInterval = 200ms;
     auto model = vantorel::makeModel<FundingRateDataModel>(options);
     QSignalSpy ended(model.get(), &FundingRateDataModel::scanEnded);
@@ -223,3 +226,5 @@ void FundingRateDataModelTest::modelReleasedMidScanIsDeletedAfterIt()
     QVERIFY(guard);
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kScanTimeoutMs);
 }
+
+VANTOREL_TEST(FundingRateDataModelTest)

@@ -1,10 +1,11 @@
 #include "FuturesDataModelTest.h"
 
 #include "core/Decimal.h"
-#include "screens/ExchangeTestMain.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/holdings/HoldingsCacheManager.h"
-#include "shell/ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@ const std::string kAccountRatio = "/futures/data/topLongShortAccountRatio";
 std::shared_ptr<FuturesDataModel> makeQuietModel()
 {
     FuturesDataModel::Options options;
+    options.client = testClient();
     options.refreshInterval = 1h;
     return vantorel::makeModel<FuturesDataModel>(options);
 }
@@ -107,7 +109,7 @@ LocalExchange::Fault faultOf(int status, const std::string &symbol = {}, int tim
 
 void FuturesDataModelTest::init()
 {
-    clearTestPreferences();
+    vantorel::test::clearPreferences();
     testExchange().clearFaults();
     testExchange().clearRequests();
 }
@@ -358,6 +360,7 @@ void FuturesDataModelTest::timerClearsTheSnapshotThenScans()
 {
     HoldingsCacheManager().saveCache(HoldingsCache{{snapshotRow("STOREDUSDT", "0.5")}, vantorel::systemNow()});
     FuturesDataModel::Options options;
+    options.client = testClient();
     options.refreshInterval = 300ms;
     ConsoleCapture console;
     QElapsedTimer sinceCreation;
@@ -399,3 +402,5 @@ void FuturesDataModelTest::modelReleasedMidScanIsDeletedAfterIt()
     QVERIFY(snapshot);
     QVERIFY(snapshot->filteredSymbols == expectedRows());
 }
+
+VANTOREL_TEST(FuturesDataModelTest)

@@ -1,8 +1,9 @@
 #include "HoldingsCacheManagerTest.h"
 
-#include "screens/ExchangeTestMain.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 #include "screens/holdings/HoldingsCacheManager.h"
-#include "shell/ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +51,7 @@ QByteArray validJson()
 
 void HoldingsCacheManagerTest::init()
 {
-    clearTestPreferences();
+    vantorel::test::clearPreferences();
 }
 
 void HoldingsCacheManagerTest::savedSnapshotLoadsBackUnchanged()
@@ -166,3 +167,5 @@ void HoldingsCacheManagerTest::clearWithoutEntryStillWritesItsLine()
     managerAt(kNow).clearCache();
     QCOMPARE(console.lines(), QStringList{QStringLiteral("大户持仓量缓存数据已清除")});
 }
+
+VANTOREL_TEST(HoldingsCacheManagerTest)

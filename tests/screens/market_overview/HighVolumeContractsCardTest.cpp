@@ -1,4 +1,6 @@
 #include "MarketOverviewViewTests.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include "kit/DesignSystem.h"
 #include "kit/SymbolImage.h"
@@ -113,3 +115,5 @@ void HighVolumeContractsCardTest::rowsAreKeptBySymbolAcrossUpdates()
     QCOMPARE(label(after[1], "symbol")->text(), QStringLiteral("NEWUSDT"));
     QCOMPARE(card.findChildren<QWidget *>(QStringLiteral("highVolumeRow")).size(), 2);
 }
+
+VANTOREL_TEST(HighVolumeContractsCardTest)

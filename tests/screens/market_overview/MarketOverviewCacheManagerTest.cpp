@@ -1,8 +1,9 @@
 #include "MarketOverviewCacheManagerTest.h"
 
-#include "screens/ExchangeTestMain.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
-#include "shell/ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,7 +71,7 @@ QByteArray edited(const char *from, const char *to)
 
 void MarketOverviewCacheManagerTest::init()
 {
-    clearTestPreferences();
+    vantorel::test::clearPreferences();
 }
 
 void MarketOverviewCacheManagerTest::savedSnapshotLoadsBackWithNewIdentities()
@@ -218,3 +219,5 @@ void MarketOverviewCacheManagerTest::lifetimeIsSixHundredSecondsInclusive()
         QVERIFY(!storedValue().isValid());
     }
 }
+
+VANTOREL_TEST(MarketOverviewCacheManagerTest)

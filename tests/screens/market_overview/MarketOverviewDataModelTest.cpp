@@ -1,10 +1,11 @@
 #include "MarketOverviewDataModelTest.h"
 
-#include "screens/ExchangeTestMain.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewRefresh.h"
-#include "shell/ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
 #include "runtime/ScanRun.h"
 #include "client/ApiError.h"
@@ -31,7 +32,10 @@ const std::string kKlines = "/fapi/v1/klines";
 
 std::shared_ptr<MarketOverviewDataModel> makeModel()
 {
-    return vantorel::makeModel<MarketOverviewDataModel>();
+    MarketOverviewDataModel::Options options;
+    options.client = testClient();
+    options.client = testClient();
+    return vantorel::makeModel<MarketOverviewDataModel>(std::move(options));
 }
 
 bool runRefresh(MarketOverviewDataModel &model)
@@ -102,7 +106,7 @@ State stateOf(const MarketOverviewDataModel &model)
 
 void MarketOverviewDataModelTest::init()
 {
-    clearTestPreferences();
+    vantorel::test::clearPreferences();
     testExchange().clearFaults();
     testExchange().clearRequests();
 }
@@ -310,7 +314,7 @@ void MarketOverviewDataModelTest::retryWrappersThrowTheirOwnErrors()
         fault.body = LocalExchange::Fault::Body::EmptyArray;
     testExchange().setFault(kKlines, fault);
 
-    BinanceAPI api;
+    BinanceAPI api(testExchange().baseURL());
     std::stop_source stop;
     vantorel::ScanRun run(api, stop.get_token());
     MarketOverviewRefresh refresh(run, {});
@@ -394,7 +398,7 @@ void MarketOverviewDataModelTest::restoredSnapshotIsPublishedAsStored()
     QCOMPARE(testExchange().requests().size(), size_t{0});
 
     // With nothing stored, nothing changes.
-    clearTestPreferences();
+    vantorel::test::clearPreferences();
     auto fresh = makeModel();
     QSignalSpy freshChanges(fresh.get(), &MarketOverviewDataModel::changed);
     QSignalSpy freshChecked(fresh.get(), &MarketOverviewDataModel::initialDataChecked);
@@ -407,6 +411,7 @@ void MarketOverviewDataModelTest::timerClearsTheSnapshotAndRefreshes()
 {
     MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 1, 2, 3, vantorel::systemNow()});
     MarketOverviewDataModel::Options options;
+    options.client = testClient();
     options.refreshInterval = 300ms;
     auto model = vantorel::makeModel<MarketOverviewDataModel>(options);
     const auto activeTimers = [&] {
@@ -477,3 +482,5 @@ void MarketOverviewDataModelTest::modelReleasedMidRefreshIsDeletedAfterIt()
     QVERIFY(snapshot);
     QCOMPARE(snapshot->totalContractsCount, testExchange().expectedMarketOverview().totalCount);
 }
+
+VANTOREL_TEST(MarketOverviewDataModelTest)

@@ -1,4 +1,6 @@
 #include "MarketOverviewViewTests.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include "kit/DesignSystem.h"
 #include "screens/market_overview/MarketOverviewFormat.h"
@@ -99,3 +101,5 @@ void MarketOverviewFormatTest::signedTexts()
     QCOMPARE(signColor(value), positiveColour ? DesignSystem::Colors::success() : DesignSystem::Colors::error());
     QCOMPARE(signColor(std::numeric_limits<double>::quiet_NaN()), DesignSystem::Colors::error());
 }
+
+VANTOREL_TEST(MarketOverviewFormatTest)

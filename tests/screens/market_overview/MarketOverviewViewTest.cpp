@@ -2,7 +2,8 @@
 
 #include "kit/RadarScanningView.h"
 #include "kit/TextLabel.h"
-#include "screens/ExchangeTestMain.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 #include "screens/market_overview/HighVolumeContractsCard.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
@@ -12,6 +13,7 @@
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "screens/market_overview/MarketTrendStatsCard.h"
 #include "screens/market_overview/TopDailyGainersCard.h"
+#include "app/DataManager.h"
 #include "app/ContentView.h"
 #include "app/VantorelApp.h"
 
@@ -31,6 +33,13 @@ using State = MarketOverviewView::State;
 Q_DECLARE_METATYPE(MarketOverviewView::State)
 
 namespace {
+
+std::shared_ptr<MarketOverviewDataModel> testModel()
+{
+    MarketOverviewDataModel::Options options;
+    options.client = testClient();
+    return vantorel::makeModel<MarketOverviewDataModel>(std::move(options));
+}
 
 constexpr int kRefreshTimeoutMs = 120'000;
 const std::string kExchangeInfo = "/fapi/v1/exchangeInfo";
@@ -65,7 +74,7 @@ struct Window
     MarketOverviewDataModel &model() const { return *view->marketDataModel(); }
 
     QWidget frame;
-    QPointer<MarketOverviewView> view = new MarketOverviewView;
+    QPointer<MarketOverviewView> view = new MarketOverviewView(testModel());
 };
 
 bool waitForRefreshEnd(MarketOverviewDataModel &model)
@@ -124,7 +133,7 @@ bool hasStoredSnapshot()
 
 void MarketOverviewViewTest::init()
 {
-    clearTestPreferences();
+    vantorel::test::clearPreferences();
     testExchange().clearFaults();
     testExchange().clearRequests();
 }
@@ -406,7 +415,9 @@ void MarketOverviewViewTest::closingDuringARefreshReleasesTheModelAfterIt()
 
 void MarketOverviewViewTest::returningToTheTabShowsTheSnapshotWithANewModel()
 {
-    VantorelApp app;
+    DataManager::Options options;
+    options.client = testClient();
+    VantorelApp app(std::move(options));
     ContentView *window = app.openWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -431,3 +442,5 @@ void MarketOverviewViewTest::returningToTheTabShowsTheSnapshotWithANewModel()
     QCOMPARE(testExchange().requestCount(kExchangeInfo), 0);
     QCOMPARE(testExchange().requestCount(kTicker), 0);
 }
+
+VANTOREL_TEST(MarketOverviewViewTest)

@@ -1,4 +1,6 @@
 #include "MarketOverviewViewTests.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include "kit/TextLabel.h"
 #include "screens/market_overview/MarketOverviewEmblem.h"
@@ -67,3 +69,5 @@ void MarketOverviewWelcomeViewTest::hoverGrowsTheButtonWithoutMovingItsNeighbour
     QTRY_COMPARE(button->scale(), 1.0);
     QCOMPARE(button->geometry(), buttonGeometry);
 }
+
+VANTOREL_TEST(MarketOverviewWelcomeViewTest)

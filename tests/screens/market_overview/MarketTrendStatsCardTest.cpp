@@ -1,4 +1,6 @@
 #include "MarketOverviewViewTests.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
@@ -96,3 +98,5 @@ void MarketTrendStatsCardTest::newCountsUpdateInPlace()
     // The track runs on to the card's content edge, past the 250 points of the segments.
     QCOMPARE(bar->width(), card.width() - 64);
 }
+
+VANTOREL_TEST(MarketTrendStatsCardTest)

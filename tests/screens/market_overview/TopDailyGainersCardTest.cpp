@@ -1,4 +1,6 @@
 #include "MarketOverviewViewTests.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include "kit/DesignSystem.h"
 #include "kit/SymbolImage.h"
@@ -139,3 +141,5 @@ void TopDailyGainersCardTest::rowsFollowTheEntriesIds()
     QVERIFY(card.rowList()->isShowingEmptyState());
     QVERIFY(card.rowList()->rows().empty());
 }
+
+VANTOREL_TEST(TopDailyGainersCardTest)

@@ -1,27 +1,33 @@
 #include "analysis/TechnicalEngine.h"
 #include "core/Decimal.h"
 #include "screens/quantitative_analysis/QuantitativeAnalysisDataModel.h"
-#include "shell/ConsoleCapture.h"
+#include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <cstdlib>
 
 namespace {
 
-LocalExchange *g_exchange = nullptr;
-
 using Model = QuantitativeAnalysisDataModel;
+
+Model::Options testOptions()
+{
+    Model::Options options;
+    options.client = testClient();
+    return options;
+}
 
 const QSet<QString> kBoth{QStringLiteral("MACD"), QStringLiteral("StochRSI")};
 
 std::shared_ptr<Model> makeAnalysisModel(const QString &symbol, const QSet<QString> &indicators = kBoth)
 {
-    std::shared_ptr<Model> model = vantorel::makeModel<Model>();
+    std::shared_ptr<Model> model = vantorel::makeModel<Model>(testOptions());
     model->updateSelectedSymbol(symbol);
     model->updateSelectedIndicators(indicators);
     return model;
@@ -37,7 +43,7 @@ bool runAnalysis(Model &model)
 std::vector<LocalExchange::RecordedRequest> klineRequests()
 {
     std::vector<LocalExchange::RecordedRequest> matching;
-    for (const LocalExchange::RecordedRequest &request : g_exchange->requests()) {
+    for (const LocalExchange::RecordedRequest &request : testExchange().requests()) {
         if (request.path == "/fapi/v1/klines")
             matching.push_back(request);
     }
@@ -47,7 +53,7 @@ std::vector<LocalExchange::RecordedRequest> klineRequests()
 // The rows of an analysis, straight from the market's candles.
 std::vector<QuantitativeFactorData> expectedRows(const std::string &symbol, const std::string &period)
 {
-    const SyntheticMarket &market = g_exchange->market();
+    const SyntheticMarket &market = testExchange().market();
     std::vector<QuantitativeFactorData> rows;
     for (const SyntheticKline &kline :
          market.klines(*market.find(symbol), SyntheticMarket::klineIntervalMs(period), 500)) {
@@ -83,14 +89,14 @@ class QuantitativeAnalysisDataModelTest : public QObject
 private slots:
     void init()
     {
-        g_exchange->clearFaults();
-        g_exchange->clearRequests();
+        testExchange().clearFaults();
+        testExchange().clearRequests();
     }
     void cleanup() { WAIT_FOR_WORKERS(); }
 
     void initialState()
     {
-        const std::shared_ptr<Model> model = vantorel::makeModel<Model>();
+        const std::shared_ptr<Model> model = vantorel::makeModel<Model>(testOptions());
         QCOMPARE(model->selectedSymbol(), QStringLiteral("BTCUSDT"));
         QCOMPARE(model->selectedTimeFrame(), QStringLiteral("15m"));
         QCOMPARE(model->selectedIndicators(), QSet<QString>{QStringLiteral("MACD")});
@@ -126,7 +132,7 @@ private slots:
 
         QCOMPARE(klineRequests().size(), size_t(1));
         QCOMPARE(QString::fromStdString(klineRequests()[0].query), QStringLiteral("symbol=BTCUSDT&interval=4h&limit=500"));
-        QCOMPARE(g_exchange->requests().size(), size_t(1));
+        QCOMPARE(testExchange().requests().size(), size_t(1));
         QCOMPARE(lines, (QStringList{QStringLiteral("开始获取K线数据: BTCUSDT, 周期: 4h"),
                                      QStringLiteral("成功获取K线数据: 500条")}));
     }
@@ -169,7 +175,7 @@ private slots:
             QCOMPARE(model->errorMessage(), QStringLiteral("请输入正确的合约格式，例如: BTCUSDT"));
             QCOMPARE(model->isLoading(), false);
             QCOMPARE(ended.count(), 0);
-            QVERIFY(g_exchange->requests().empty());
+            QVERIFY(testExchange().requests().empty());
         }
     }
 
@@ -198,7 +204,7 @@ private slots:
         malformed.body = LocalExchange::Fault::Body::Malformed;
         for (const Case &c : {Case{exchangeError, {}}, Case{limited, QStringLiteral("量化分析失败: API错误: 429")},
                               Case{dropped, {}}, Case{malformed, {}}}) {
-            g_exchange->setFault("/fapi/v1/klines", c.fault);
+            testExchange().setFault("/fapi/v1/klines", c.fault);
             QVERIFY(runAnalysis(*model));
             QVERIFY(model->errorMessage().startsWith(QStringLiteral("量化分析失败: ")));
             QVERIFY(model->errorMessage().size() > QStringLiteral("量化分析失败: ").size());
@@ -222,7 +228,7 @@ private slots:
         const std::shared_ptr<Model> model = makeAnalysisModel(QStringLiteral("BTCUSDT"));
         LocalExchange::Fault empty;
         empty.body = LocalExchange::Fault::Body::EmptyArray;
-        g_exchange->setFault("/fapi/v1/klines", empty);
+        testExchange().setFault("/fapi/v1/klines", empty);
         ConsoleCapture console;
         QVERIFY(runAnalysis(*model));
         const QStringList lines = console.lines();
@@ -240,7 +246,7 @@ private slots:
         const std::shared_ptr<Model> model = makeAnalysisModel(QStringLiteral("ETHUSDT"), {QStringLiteral("MACD")});
         LocalExchange::Fault slow;
         slow.delayMs = 150;
-        g_exchange->setFault("/fapi/v1/klines", slow);
+        testExchange().setFault("/fapi/v1/klines", slow);
         QSignalSpy ended(model.get(), &Model::analysisEnded);
         model->performQuantitativeAnalysis();
         model->updateSelectedSymbol(QStringLiteral("BTCUSDT"));
@@ -262,7 +268,7 @@ private slots:
         std::shared_ptr<Model> model = makeAnalysisModel(QStringLiteral("BTCUSDT"));
         LocalExchange::Fault slow;
         slow.delayMs = 200;
-        g_exchange->setFault("/fapi/v1/klines", slow);
+        testExchange().setFault("/fapi/v1/klines", slow);
         model->performQuantitativeAnalysis();
         QVERIFY(model->isLoading());
         model.reset();
@@ -271,20 +277,14 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
+namespace {
+const vantorel::test::TestSetup exchangeOptions([] {
     LocalExchange::Options options;
     options.contracts = 80;
-    LocalExchange exchange(options);
-    g_exchange = &exchange;
-    // Must happen before the client first reads its base URL.
-    setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
-    QuantitativeAnalysisDataModelTest test;
-    const int failures = QTest::qExec(&test, argc, argv);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_exchange = nullptr;
-    return failures;
-}
+    vantorel::test::setTestExchangeOptions(options);
+});
+} // namespace
+
+VANTOREL_TEST(QuantitativeAnalysisDataModelTest)
 
 #include "QuantitativeAnalysisDataModelTest.moc"

@@ -1,7 +1,0 @@
-#include "FundingRateDataModelTest.h"
-#include "screens/ExchangeTestMain.h"
-
-int main(int argc, char **argv)
-{
-    return runExchangeTests(argc, argv, {}, {[] { return std::make_unique<FundingRateDataModelTest>(); }});
-}

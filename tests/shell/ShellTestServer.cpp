@@ -1,0 +1,16 @@
+#include "ShellTestServer.h"
+
+#include "client/BinanceAPI.h"
+
+TestServer &shellTestServer()
+{
+    // Never destroyed: the client's shared connection cache keeps its connections open to
+    // the end of the program.
+    static TestServer *server = new TestServer;
+    return *server;
+}
+
+std::shared_ptr<BinanceAPI> shellClient()
+{
+    return std::make_shared<BinanceAPI>(shellTestServer().baseURL());
+}

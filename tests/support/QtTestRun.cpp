@@ -1,0 +1,90 @@
+#include "QtTestRun.h"
+
+#include "runtime/ModelTask.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantorel::test {
+
+namespace {
+
+std::vector<std::pair<std::string, TestFactory>> &registrations()
+{
+    static std::vector<std::pair<std::string, TestFactory>> all;
+    return all;
+}
+
+std::vector<void (*)()> &setUps()
+{
+    static std::vector<void (*)()> all;
+    return all;
+}
+
+} // namespace
+
+TestRegistration::TestRegistration(const char *name, TestFactory make)
+{
+    registrations().emplace_back(name, make);
+}
+
+TestSetup::TestSetup(void (*setUp)())
+{
+    setUps().push_back(setUp);
+}
+
+void clearPreferences()
+{
+    QSettings settings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel"));
+    settings.clear();
+    settings.sync();
+}
+
+} // namespace vantorel::test
+
+int main(int argc, char **argv)
+{
+    using namespace vantorel::test;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Port 9 on loopback is closed: a request to it fails at once.
+    qputenv("VANTOREL_API_BASE_URL", "http://127.0.0.1:9");
+    QStandardPaths::setTestModeEnabled(true);
+    // The test-mode store is shared by every test program of the user; programs that run at
+    // the same time must not see each other's snapshots.
+    const QTemporaryDir preferences;
+    if (!preferences.isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferences.path());
+
+    int failures = 0;
+    {
+        QApplication application(argc, argv);
+        QApplication::setOrganizationName(QStringLiteral("Vantorel"));
+        QApplication::setApplicationName(QStringLiteral("Vantorel"));
+        for (void (*setUp)() : setUps())
+            setUp();
+        clearPreferences();
+
+        std::vector<std::pair<std::string, TestFactory>> tests = registrations();
+        std::sort(tests.begin(), tests.end());
+        for (const auto &[name, make] : tests) {
+            const std::unique_ptr<QObject> test = make();
+            failures += QTest::qExec(test.get(), argc, argv);
+        }
+        clearPreferences();
+        // Workers end and their models go before the application object does.
+        vantorel::ModelTask::shutdown();
+    }
+    return failures == 0 ? 0 : 1;
+}

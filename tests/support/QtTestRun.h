@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class BinanceAPI;
+class LocalExchange;
+
+// The one main() of every QtTest program: an application object (offscreen unless the
+// environment names a platform), the preferences store in a temporary folder of the program's
+// own, every registered test class run in name order. The environment's exchange address
+// points at a closed port, so a model a test forgot to hand its client fails at once instead
+// of reaching a real exchange.
+namespace vantorel::test {
+
+using TestFactory = std::unique_ptr<QObject> (*)();
+
+// Registers a test class with the program's main(); use VANTOREL_TEST.
+struct TestRegistration
+{
+    TestRegistration(const char *name, TestFactory make);
+};
+
+// Registers a function main() runs once the application object exists, before the tests.
+struct TestSetup
+{
+    explicit TestSetup(void (*setUp)());
+};
+
+// Removes every stored preference of the program's own store.
+void clearPreferences();
+
+} // namespace vantorel::test
+
+#define VANTOREL_TEST(Class)                                                                                     \
+    namespace {                                                                                                  \
+    const ::vantorel::test::TestRegistration registration##Class(                                                \
+        #Class, []() -> std::unique_ptr<QObject> { return std::make_unique<Class>(); });                         \
+    }
