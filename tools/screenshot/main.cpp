@@ -8,13 +8,13 @@
 //   QT_QPA_PLATFORM=offscreen vantorel-screenshot [output-directory]
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
-#include "screens/market_overview/MarketOverviewScanButton.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "runtime/ConnectionMonitor.h"
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
+#include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
 
 #include <QApplication>
@@ -164,7 +164,7 @@ int main(int argc, char *argv[])
     MarketOverviewView *overview = freshMarketOverview(*window);
     if (!overview || !overview->welcomeView())
         return 1;
-    MarketOverviewScanButton *button = overview->welcomeView()->scanButton();
+    GradientScanButton *button = overview->welcomeView()->scanButton();
     const QPointF centre = button->buttonRect().center();
     QEnterEvent enter(centre, button->mapTo(window, centre), button->mapToGlobal(centre));
     QCoreApplication::sendEvent(button, &enter);
