@@ -6,6 +6,7 @@
 // snapshot of a real run shows up and none is left behind.
 //
 //   QT_QPA_PLATFORM=offscreen vantorel-screenshot [output-directory]
+#include "KitGallery.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
@@ -190,6 +191,11 @@ int main(int argc, char *argv[])
     overview = freshMarketOverview(*window);
     if (!overview || !marketShot("empty-lists"))
         return 1;
+
+    const int gallery = KitGallery::render(output);
+    if (gallery < 0)
+        return 1;
+    written += gallery;
 
     std::printf("%d screenshots\n", written);
     return 0;
