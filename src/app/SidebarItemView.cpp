@@ -1,12 +1,12 @@
 #include "SidebarItemView.h"
 
+#include "kit/Animation.h"
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
 #include "kit/SymbolImage.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVariantAnimation>
 
 using namespace DesignSystem;
 
@@ -20,18 +20,12 @@ constexpr double kDotSide = 6;
 
 SidebarItemView::SidebarItemView(TabSelection tab, bool isSelected, QWidget *parent)
     : QAbstractButton(parent), m_tab(tab), m_isSelected(isSelected), m_selection(isSelected ? 1.0 : 0.0),
-      m_transition(new QVariantAnimation(this))
+      m_transition(new Animation(this))
 {
     setText(tab.rawValue());
     setObjectName(QStringLiteral("sidebarItem_") + tab.rawValue());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
-    m_transition->setDuration(Motion::milliseconds(0.2));
-    m_transition->setEasingCurve(Motion::easeInOut());
-    connect(m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_selection = value.toDouble();
-        update();
-    });
 }
 
 void SidebarItemView::setSelected(bool isSelected)
@@ -39,16 +33,12 @@ void SidebarItemView::setSelected(bool isSelected)
     if (isSelected == m_isSelected)
         return;
     m_isSelected = isSelected;
-    m_transition->stop();
-    const double target = isSelected ? 1.0 : 0.0;
-    if (!isVisible()) {
-        m_selection = target;
-        update();
-        return;
-    }
-    m_transition->setStartValue(m_selection);
-    m_transition->setEndValue(target);
-    m_transition->start();
+    // Hidden, the look takes its new state at once: a run started off screen ends at once.
+    m_transition->start(m_selection, isSelected ? 1.0 : 0.0, Motion::milliseconds(0.2), Motion::easeInOut(),
+                        [this](double selection) {
+                            m_selection = selection;
+                            update();
+                        });
 }
 
 QColor SidebarItemView::titleColor() const
@@ -58,7 +48,7 @@ QColor SidebarItemView::titleColor() const
 
 QColor SidebarItemView::symbolColor() const
 {
-    return Colors::mix(Colors::textSecondary(), QColor(Qt::white), m_selection);
+    return Colors::mix(Colors::textSecondary(), Colors::white(), m_selection);
 }
 
 QSize SidebarItemView::sizeHint() const

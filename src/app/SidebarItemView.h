@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 
-class QVariantAnimation;
+class Animation;
 
 // One row of the sidebar: the tab's symbol on a tile, its title and, when selected, a dot,
 // on an elevated outlined background. A click selects the tab; the look follows the
@@ -34,5 +34,5 @@ private:
     TabSelection m_tab;
     bool m_isSelected;
     double m_selection;
-    QVariantAnimation *m_transition;
+    Animation *m_transition;
 };

@@ -34,7 +34,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Colors::primaryGradient(rect()));
         painter.drawEllipse(QRectF(rect()));
-        SymbolImage::paint(painter, rect(), "chart.line.uptrend.xyaxis", 28, QFont::Bold, Qt::white);
+        SymbolImage::paint(painter, rect(), "chart.line.uptrend.xyaxis", 28, QFont::Bold, Colors::white());
     }
 };
 
@@ -103,6 +103,6 @@ void SidebarView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Colors::surface());
     QLinearGradient wash(0, 0, 0, height());
     wash.setColorAt(0, Colors::withOpacity(Colors::primary(), 0.05));
-    wash.setColorAt(1, QColor(Qt::transparent));
+    wash.setColorAt(1, Colors::clear());
     painter.fillRect(rect(), wash);
 }

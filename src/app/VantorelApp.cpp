@@ -28,21 +28,26 @@ void VantorelApp::setUpApplication()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(DesignSystem::palette());
     QApplication::setFont(DesignSystem::systemFont(13));
-    // Slim scroll bars without arrows that stay out of the content's way, as on the original
-    // platform.
-    const QColor handle = DesignSystem::Colors::withOpacity(DesignSystem::Colors::textTertiary(), 0.6);
+    // Slim scroll bars without arrows, drawn over the content's own background, so a scrolled
+    // screen keeps its look and loses no width to a trough.
+    const auto rgba = [](const QColor &color) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(color.red())
+            .arg(color.green())
+            .arg(color.blue())
+            .arg(color.alpha());
+    };
+    const QString track = rgba(DesignSystem::Colors::clear());
+    const QString handle = rgba(DesignSystem::Colors::withOpacity(DesignSystem::Colors::textTertiary(), 0.6));
     qApp->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
-        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }"
-        "QScrollBar::handle { background: rgba(%1, %2, %3, %4); border-radius: 3px; margin: 2px; }"
+        "QScrollBar:vertical { background: %1; width: 10px; margin: 0; }"
+        "QScrollBar:horizontal { background: %1; height: 10px; margin: 0; }"
+        "QScrollBar::handle { background: %2; border-radius: 3px; margin: 2px; }"
         "QScrollBar::handle:vertical { min-height: 32px; }"
         "QScrollBar::handle:horizontal { min-width: 32px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-                            .arg(handle.red())
-                            .arg(handle.green())
-                            .arg(handle.blue())
-                            .arg(handle.alpha()));
+                            .arg(track, handle));
 }
 
 ContentView *VantorelApp::openWindow()

@@ -41,6 +41,9 @@ VANTOREL_COLOR_TOKEN(info, srgb(0.2f, 0.6f, 1.0f))
 VANTOREL_COLOR_TOKEN(bullish, srgb(0.0f, 0.8f, 0.4f))
 VANTOREL_COLOR_TOKEN(bearish, srgb(1.0f, 0.3f, 0.3f))
 VANTOREL_COLOR_TOKEN(neutral, srgb(0.6f, 0.6f, 0.7f))
+VANTOREL_COLOR_TOKEN(white, QColor(Qt::white))
+VANTOREL_COLOR_TOKEN(black, QColor(Qt::black))
+VANTOREL_COLOR_TOKEN(clear, QColor(Qt::transparent))
 
 QColor withOpacity(const QColor &color, double opacity)
 {
@@ -77,7 +80,7 @@ QRadialGradient glowGradient(const QRectF &area)
 {
     QRadialGradient gradient(area.center(), 100);
     gradient.setColorAt(0, withOpacity(primary(), 0.3));
-    gradient.setColorAt(1, QColor(Qt::transparent));
+    gradient.setColorAt(1, clear());
     return gradient;
 }
 
@@ -146,19 +149,19 @@ namespace Shadows {
 
 const ShadowConfig &subtle()
 {
-    static const ShadowConfig config(Colors::withOpacity(Qt::black, 0.1), 2, 0, 1);
+    static const ShadowConfig config(Colors::withOpacity(Colors::black(), 0.1), 2, 0, 1);
     return config;
 }
 
 const ShadowConfig &medium()
 {
-    static const ShadowConfig config(Colors::withOpacity(Qt::black, 0.15), 8, 0, 4);
+    static const ShadowConfig config(Colors::withOpacity(Colors::black(), 0.15), 8, 0, 4);
     return config;
 }
 
 const ShadowConfig &strong()
 {
-    static const ShadowConfig config(Colors::withOpacity(Qt::black, 0.3), 16, 0, 8);
+    static const ShadowConfig config(Colors::withOpacity(Colors::black(), 0.3), 16, 0, 8);
     return config;
 }
 
@@ -182,7 +185,7 @@ QPalette palette()
         palette.setColor(group, QPalette::Midlight, Colors::surfaceHighest());
         palette.setColor(group, QPalette::Mid, Colors::surfaceElevated());
         palette.setColor(group, QPalette::Dark, Colors::surface());
-        palette.setColor(group, QPalette::Shadow, Qt::black);
+        palette.setColor(group, QPalette::Shadow, Colors::black());
         palette.setColor(group, QPalette::Highlight, Colors::primary());
         palette.setColor(group, QPalette::HighlightedText, Colors::background());
         palette.setColor(group, QPalette::ToolTipBase, Colors::surfaceElevated());

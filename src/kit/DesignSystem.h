@@ -11,7 +11,7 @@
 
 // The application's one look: a dark theme with a cyan accent. Every value is a constant,
 // built once on first read (safe from any thread) and the same for the life of the process.
-// Sizes are Apple points drawn as logical pixels.
+// Sizes are points, drawn as logical pixels.
 namespace DesignSystem {
 
 namespace Colors {
@@ -34,6 +34,12 @@ const QColor &info();
 const QColor &bullish();
 const QColor &bearish();
 const QColor &neutral();
+
+// Plain white, black and fully transparent: content drawn on the primary gradient, shadow
+// colours and a gradient's fade-out stop.
+const QColor &white();
+const QColor &black();
+const QColor &clear();
 
 // Gradients are laid over the area they fill: the linear ones run from its top-leading to its
 // bottom-trailing corner, the glow spreads from its centre over 100 points.
@@ -62,7 +68,8 @@ const QColor &red();
 // design uses the default family, as no rounded face is packaged; monospaced is JetBrains Mono.
 enum class FontDesign { Default, Rounded, Monospaced };
 
-// A font of `size` logical pixels, so a 17-point body is 17 pixels as on the original platform.
+// A font of `size` logical pixels, so a 17-point body is 17 pixels and text lines up with the
+// other sizes, which are points drawn as logical pixels too.
 // A family that is not installed falls back to the next one and then to the system's default.
 QFont systemFont(int size, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::Default);
 
@@ -124,7 +131,7 @@ const ShadowConfig &strong();
 const ShadowConfig &glow();
 } // namespace Shadows
 
-// The dark palette for the platform's own controls (scroll bars, sliders, text fields), so
+// The dark palette for Qt's own controls (scroll bars, sliders, text fields), so
 // that they sit in the theme without a colour of their own.
 QPalette palette();
 

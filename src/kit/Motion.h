@@ -5,7 +5,7 @@
 // Animation curves shared by every view.
 namespace Motion {
 
-// The platform's ease-in-out: the cubic Bézier (0.42, 0) (0.58, 1).
+// The standard ease-in-out: the cubic Bézier (0.42, 0) (0.58, 1), slow at both ends.
 QEasingCurve easeInOut();
 
 // Milliseconds from the seconds the views' animations are given in.

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "Animation.h"
+
 #include <QEasingCurve>
 #include <QObject>
-#include <QVariantAnimation>
 
 class QWidget;
 
 // A value that swings from `from` to `to` for ever (and back again when it reverses), started
 // once its widget has come on screen and paused whenever the widget is hidden, so nothing
-// animates off screen. Lives on the main thread, owned by its widget.
+// animates off screen: a repeating run of the kit's Animation with a fixed timing. Lives on
+// the main thread, owned by its widget.
 class RepeatingAnimation : public QObject
 {
     Q_OBJECT
@@ -22,27 +24,20 @@ public:
     // Stops it and returns the value to `from`.
     void stop();
 
-    bool isStarted() const { return m_started; }
+    bool isStarted() const { return m_clock->isActive(); }
     // True while the value is actually moving (started and the widget visible).
-    bool isRunning() const;
+    bool isRunning() const { return m_clock->isRunning(); }
     double value() const { return m_value; }
 
 signals:
     void valueChanged(double value);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void follow(bool shown);
-    void applyProgress(double progress);
-
-    QWidget *m_owner;
-    QVariantAnimation m_clock;
-    QEasingCurve m_curve;
+    Animation *m_clock;
     double m_from;
     double m_to;
-    double m_value;
+    int m_durationMs;
+    QEasingCurve m_curve;
     bool m_autoreverses;
-    bool m_started = false;
+    double m_value;
 };

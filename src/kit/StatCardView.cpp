@@ -15,7 +15,8 @@ namespace {
 
 constexpr double kIconPointSize = 20;
 
-// Text laid out to `width`, wrapped onto more lines when it is longer, as the platform does.
+// Text laid out to `width`, wrapped onto more lines when it is longer, so a long value is
+// never cut short inside the fixed card.
 struct WrappedText
 {
     WrappedText(const QString &text, const QFont &font, double width) : layout(text, font)

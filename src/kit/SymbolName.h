@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-// The one table of symbol images: each symbol name the screens draw (named as on the original
-// platform) and the glyph of the Material Icons font that stands for it.
+// The one table of symbol images: each dotted symbol name the screens draw and the glyph of the
+// Material Icons font that stands for it.
 namespace SymbolTable {
 
 struct Entry
@@ -83,8 +83,8 @@ public:
     // font resource on first use (needs a QGuiApplication).
     static QFont font(double pointSize, QFont::Weight weight = QFont::Normal);
     // Side of the square a symbol of `pointSize` takes: symbols are drawn a fifth larger than
-    // the text size, as the glyphs fill five sixths of their box while the platform's symbols
-    // are about as tall as the text's line.
+    // the text size, as the glyphs fill five sixths of their box and a symbol should stand about
+    // as tall as the line of text beside it.
     static int boxSize(double pointSize);
     static QString fontFamily();
 

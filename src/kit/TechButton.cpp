@@ -1,26 +1,21 @@
 #include "TechButton.h"
 
+#include "Animation.h"
 #include "DesignSystem.h"
-#include "SymbolImage.h"
 #include "Motion.h"
 #include "TechShadowEffect.h"
 #include "TechStyle.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QVariantAnimation>
 
 TechButton::TechButton(const QString &text, const QFont &textFont, QWidget *parent)
-    : QAbstractButton(parent), m_textFont(textFont), m_glow(TechStyle::glowEffect(this)),
-      m_scaleAnimation(new QVariantAnimation(this))
+    : QAbstractButton(parent), m_glow(TechStyle::glowEffect(this)),
+      m_scaleAnimation(new Animation(this))
 {
+    m_label.font = textFont;
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_scaleAnimation->setDuration(Motion::milliseconds(0.2));
-    m_scaleAnimation->setEasingCurve(Motion::easeInOut());
-    connect(m_scaleAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &scale) { m_glow->setScale(scale.toDouble()); });
 }
 
 void TechButton::setHoverScale(double scale)
@@ -51,26 +46,25 @@ void TechButton::leaveEvent(QEvent *event)
 
 void TechButton::scaleTo(double scale)
 {
-    m_scaleAnimation->stop();
+    m_scaleAnimation->stopHere();
     if (scale == m_glow->scale())
         return;
-    m_scaleAnimation->setStartValue(m_glow->scale());
-    m_scaleAnimation->setEndValue(scale);
-    m_scaleAnimation->start();
+    m_scaleAnimation->start(m_glow->scale(), scale, Motion::milliseconds(0.2), Motion::easeInOut(),
+                            [this](double value) { m_glow->setScale(value); });
 }
 
 void TechButton::setSymbol(SymbolName name, double pointSize, QFont::Weight weight)
 {
-    m_symbol = name;
-    m_symbolPointSize = pointSize;
-    m_symbolWeight = weight;
+    m_label.symbol = name;
+    m_label.symbolPointSize = pointSize;
+    m_label.symbolWeight = weight;
     updateGeometry();
     update();
 }
 
 void TechButton::setSpacing(double spacing)
 {
-    m_spacing = spacing;
+    m_label.spacing = spacing;
     updateGeometry();
     update();
 }
@@ -84,24 +78,21 @@ void TechButton::setPadding(const QMarginsF &padding)
 
 void TechButton::setTextFont(const QFont &font)
 {
-    m_textFont = font;
+    m_label.font = font;
     updateGeometry();
     update();
 }
 
+SymbolLabel TechButton::label() const
+{
+    SymbolLabel label = m_label;
+    label.text = text();
+    return label;
+}
+
 QSize TechButton::sizeHint() const
 {
-    const QFontMetricsF metrics(m_textFont);
-    double width = metrics.horizontalAdvance(text());
-    double height = metrics.height();
-    if (m_symbol) {
-        const double side = SymbolName::boxSize(m_symbolPointSize);
-        width += side + (text().isEmpty() ? 0 : m_spacing);
-        height = std::max(height, side);
-    }
-    width += m_padding.left() + m_padding.right();
-    height += m_padding.top() + m_padding.bottom();
-    return QSizeF(width, height).toSize();
+    return (label().size().grownBy(m_padding)).toSize();
 }
 
 void TechButton::paintEvent(QPaintEvent *)
@@ -111,23 +102,10 @@ void TechButton::paintEvent(QPaintEvent *)
     TechStyle::paintButtonFill(painter, rect());
     if (isDown()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(DesignSystem::Colors::withOpacity(Qt::black, 0.15));
+        painter.setBrush(DesignSystem::Colors::withOpacity(DesignSystem::Colors::black(), 0.15));
         painter.drawRoundedRect(rect(), DesignSystem::CornerRadius::md, DesignSystem::CornerRadius::md);
     }
-
-    const QColor content = isEnabled() ? QColor(Qt::white) : DesignSystem::Colors::withOpacity(Qt::white, 0.5);
-    const QFontMetricsF metrics(m_textFont);
-    const double textWidth = metrics.horizontalAdvance(text());
-    const double side = m_symbol ? SymbolName::boxSize(m_symbolPointSize) : 0.0;
-    const double gap = m_symbol && !text().isEmpty() ? m_spacing : 0.0;
-    const QRectF inner = QRectF(rect()).marginsRemoved(m_padding);
-    double x = inner.center().x() - (side + gap + textWidth) / 2.0;
-    if (m_symbol) {
-        SymbolImage::paint(painter, QRectF(x, inner.center().y() - side / 2.0, side, side), *m_symbol,
-                           m_symbolPointSize, m_symbolWeight, content);
-        x += side + gap;
-    }
-    painter.setFont(m_textFont);
-    painter.setPen(content);
-    painter.drawText(QRectF(x, inner.top(), textWidth + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    const QColor content = isEnabled() ? DesignSystem::Colors::white()
+                                       : DesignSystem::Colors::withOpacity(DesignSystem::Colors::white(), 0.5);
+    label().paint(painter, QRectF(rect()).marginsRemoved(m_padding), content);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SymbolName.h"
+#include "SymbolLabel.h"
 
 #include <QAbstractButton>
 #include <QMarginsF>
@@ -12,7 +12,7 @@
 // and padding the caller gives. Disabled, it ignores clicks and dims its label. Optionally it
 // grows about its centre while hovered (over 0.2 s, ease-in-out) without moving its
 // neighbours. Main thread.
-class QVariantAnimation;
+class Animation;
 class TechShadowEffect;
 
 class TechButton : public QAbstractButton
@@ -35,7 +35,7 @@ public:
     double currentScale() const;
     TechShadowEffect *glow() const { return m_glow; }
 
-    std::optional<SymbolName> symbol() const { return m_symbol; }
+    std::optional<SymbolName> symbol() const { return m_label.symbol; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -48,14 +48,13 @@ protected:
 private:
     void scaleTo(double scale);
 
-    QFont m_textFont;
-    std::optional<SymbolName> m_symbol;
-    double m_symbolPointSize = 16;
-    QFont::Weight m_symbolWeight = QFont::Medium;
-    double m_spacing = 8;
+    // The label's text is the button's own text(); the rest is kept here.
+    SymbolLabel label() const;
+
+    SymbolLabel m_label;
     QMarginsF m_padding;
     double m_hoverScale = 1.0;
     bool m_hovered = false;
     TechShadowEffect *m_glow;
-    QVariantAnimation *m_scaleAnimation;
+    Animation *m_scaleAnimation;
 };

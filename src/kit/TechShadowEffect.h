@@ -7,7 +7,8 @@
 #include <optional>
 
 // The drop shadow of the card, button and glow looks: a Gaussian blur of the widget's shape
-// whose standard deviation is the looks' shadow radius, as on the original platform. A card
+// whose standard deviation is the looks' shadow radius, so a radius of 8 fades out over about
+// three times that distance, soft rather than hard-edged. A card
 // also gets its outline here: the line is centred on the widget's edge, half of it outside,
 // where the widget cannot paint. The widget can be drawn scaled about its centre (a hovered
 // button grows), shadow and all, without moving its neighbours. Main thread, owned by the

@@ -34,7 +34,8 @@ void paintButtonFill(QPainter &painter, const QRectF &rect)
 
 TechShadowEffect *installCardEffect(QWidget *widget)
 {
-    auto *effect = new TechShadowEffect(DesignSystem::Colors::withOpacity(Qt::black, 0.3), 8, QPointF(0, 4), widget);
+    auto *effect = new TechShadowEffect(DesignSystem::Colors::withOpacity(DesignSystem::Colors::black(), 0.3), 8,
+                                        QPointF(0, 4), widget);
     effect->setOutline(DesignSystem::Colors::withOpacity(DesignSystem::Colors::primary(), 0.2),
                        DesignSystem::CornerRadius::lg);
     widget->setGraphicsEffect(effect);

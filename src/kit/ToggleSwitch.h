@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 
-class QVariantAnimation;
+class Animation;
 
 // An on/off switch: a capsule track filled with its tint when on, a white knob that slides
 // over 0.2 s. Checkable; clicking or Space flips it. Main thread.
@@ -27,5 +27,5 @@ protected:
 private:
     QColor m_tint;
     double m_knobPosition = 0;
-    QVariantAnimation *m_slide;
+    Animation *m_slide;
 };

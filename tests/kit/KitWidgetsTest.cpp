@@ -1,8 +1,10 @@
 #include "kit/DesignSystem.h"
+#include "kit/GradientScanButton.h"
 #include "kit/InfoBadge.h"
 #include "kit/Motion.h"
 #include "kit/RadarScanningView.h"
 #include "kit/RepeatingAnimation.h"
+#include "kit/ScrollPage.h"
 #include "kit/StatCardView.h"
 #include "kit/StatisticItem.h"
 #include "kit/TechButton.h"
@@ -14,7 +16,9 @@
 #include "kit/ToggleSwitch.h"
 
 #include <QFontMetricsF>
+#include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -32,6 +36,8 @@ private slots:
     void glowSpreadsEvenly();
     void techButtonIgnoresClicksWhileDisabled();
     void techButtonGrowsWhileHovered();
+    void scanButtonWithoutHoverScaleStaysStill();
+    void scrollPagePacksItsColumnToTheTop();
     void statCardKeepsItsSizeWhateverItsTexts();
     void statCardPulse_data();
     void statCardPulse();
@@ -171,6 +177,59 @@ void KitWidgetsTest::techButtonGrowsWhileHovered()
     QCoreApplication::sendEvent(button, &leave);
     QVERIFY(!button->isHovered());
     QTRY_COMPARE(button->currentScale(), 1.0);
+}
+
+void KitWidgetsTest::scanButtonWithoutHoverScaleStaysStill()
+{
+    // A header-sized look that does not react to the pointer.
+    GradientScanButton::Look look;
+    look.symbolPointSize = 16;
+    look.font = Typography::subheadline();
+    look.spacing = Spacing::sm;
+    look.padding = QMarginsF(Spacing::lg, Spacing::sm, Spacing::lg, Spacing::sm);
+    look.cornerRadius = CornerRadius::md;
+    GradientScanButton button(QStringLiteral("立即扫描"), "magnifyingglass", look);
+    button.show();
+    QVERIFY(!button.graphicsEffect());
+    // No room kept for growing: the widget is the button.
+    QCOMPARE(QSizeF(button.size()), button.buttonRect().size().toSize().toSizeF());
+    const QPointF centre = button.buttonRect().center();
+    QEnterEvent enter(centre, centre, button.mapToGlobal(centre));
+    QCoreApplication::sendEvent(&button, &enter);
+    QVERIFY(button.isHovered());
+    QCOMPARE(button.scale(), 1.0);
+
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, centre.toPoint());
+    QCOMPARE(clicks.count(), 0);
+    button.setEnabled(true);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, centre.toPoint());
+    QCOMPARE(clicks.count(), 1);
+}
+
+void KitWidgetsTest::scrollPagePacksItsColumnToTheTop()
+{
+    ScrollPage page(QMargins(32, 0, 32, 32), 8);
+    auto *first = new QWidget;
+    first->setFixedHeight(40);
+    auto *second = new QWidget;
+    second->setFixedHeight(40);
+    page.addWidget(first);
+    page.addWidget(second);
+    page.resize(500, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(first->geometry(), QRect(32, 0, page.viewport()->width() - 64, 40));
+    QCOMPARE(second->y(), 48);
+
+    // Taller than the viewport, it scrolls down but never sideways.
+    auto *tall = new QWidget;
+    tall->setFixedHeight(1000);
+    page.addWidget(tall);
+    QTRY_VERIFY(page.verticalScrollBar()->maximum() > 0);
+    QCOMPARE(page.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(tall->width(), page.viewport()->width() - 64);
 }
 
 void KitWidgetsTest::statCardKeepsItsSizeWhateverItsTexts()

@@ -6,15 +6,16 @@
 // snapshot of a real run shows up and none is left behind.
 //
 //   QT_QPA_PLATFORM=offscreen vantorel-screenshot [output-directory]
+#include "KitGallery.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
-#include "screens/market_overview/MarketOverviewScanButton.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "runtime/ConnectionMonitor.h"
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
+#include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ int main(int argc, char *argv[])
     MarketOverviewView *overview = freshMarketOverview(*window);
     if (!overview || !overview->welcomeView())
         return 1;
-    MarketOverviewScanButton *button = overview->welcomeView()->scanButton();
+    GradientScanButton *button = overview->welcomeView()->scanButton();
     const QPointF centre = button->buttonRect().center();
     QEnterEvent enter(centre, button->mapTo(window, centre), button->mapToGlobal(centre));
     QCoreApplication::sendEvent(button, &enter);
@@ -184,6 +185,11 @@ int main(int argc, char *argv[])
     overview = freshMarketOverview(*window);
     if (!overview || !marketShot("empty-lists"))
         return 1;
+
+    const int gallery = KitGallery::render(output);
+    if (gallery < 0)
+        return 1;
+    written += gallery;
 
     std::printf("%d screenshots\n", written);
     return 0;

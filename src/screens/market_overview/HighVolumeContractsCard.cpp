@@ -1,9 +1,9 @@
 #include "HighVolumeContractsCard.h"
 
 #include "MarketOverviewFormat.h"
-#include "MarketOverviewRowFrame.h"
 #include "MarketOverviewRowList.h"
 #include "kit/DesignSystem.h"
+#include "kit/ResultRowFrame.h"
 #include "kit/TextLabel.h"
 
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ TextLabel *label(const QString &name, const QFont &font, const QColor &color, co
     return label;
 }
 
-class ContractRow : public MarketOverviewRowFrame
+class ContractRow : public ResultRowFrame
 {
 public:
     ContractRow()
@@ -90,7 +90,7 @@ private:
 } // namespace
 
 HighVolumeContractsCard::HighVolumeContractsCard(std::vector<HighVolumeContract> contracts, QWidget *parent)
-    : MarketOverviewCardFrame(title(), subtitle(), "chart.bar.xaxis", parent),
+    : ResultCardFrame(title(), subtitle(), "chart.bar.xaxis", parent),
       m_rows(new MarketOverviewRowList("chart.line.downtrend.xyaxis"))
 {
     setObjectName(QStringLiteral("highVolumeContractsCard"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MarketOverviewCardFrame.h"
 #include "MarketOverviewRecords.h"
+#include "kit/ResultCardFrame.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ class MarketOverviewRowList;
 // its turnover, 24-hour change, the day's change and funding rate, every signed value
 // coloured by its sign, in the order given and without a limit. Rows are matched by symbol,
 // so a contract that stays keeps its row while its texts change. Main thread.
-class HighVolumeContractsCard : public MarketOverviewCardFrame
+class HighVolumeContractsCard : public ResultCardFrame
 {
     Q_OBJECT
 

@@ -7,12 +7,12 @@
 #include "TopDailyGainersCard.h"
 #include "kit/DesignSystem.h"
 #include "kit/RadarScanningView.h"
+#include "kit/ScrollPage.h"
 #include "runtime/ModelBase.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QPainter>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -68,8 +68,8 @@ MarketOverviewView::State MarketOverviewView::stateFor(bool isLoading, bool hasI
 void MarketOverviewView::scheduleUpdate()
 {
     // The model announces each field of a batch on its own; the screen redraws once per
-    // batch, as the original platform does, and never shows a state between two fields
-    // (such as the welcome view after loading ended but before the data are marked there).
+    // batch, so it never shows a state between two fields (such as the welcome view after
+    // loading ended but before the data are marked there).
     if (m_updateScheduled)
         return;
     m_updateScheduled = true;
@@ -97,8 +97,8 @@ void MarketOverviewView::modelChanged()
 
 void MarketOverviewView::showState(State state)
 {
-    // Each state's view is made anew, as it is on the original platform: the radar starts
-    // from its first frame and the welcome button from rest.
+    // Each state's view is made anew, so the radar starts from its first frame and the
+    // welcome button from rest.
     delete m_stateView;
     m_welcomeView = nullptr;
     m_radarView = nullptr;
@@ -129,26 +129,14 @@ void MarketOverviewView::showState(State state)
         m_trendCard = new MarketTrendStatsCard(m_marketDataModel->risingContractsCount(),
                                                m_marketDataModel->fallingContractsCount(),
                                                m_marketDataModel->totalContractsCount());
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("marketOverviewResultsContent"));
-        auto *cards = new QVBoxLayout(content);
         const int gap = int(Spacing::xl);
-        cards->setContentsMargins(gap, gap, gap, gap);
-        cards->setSpacing(gap);
-        cards->addWidget(m_gainersCard);
-        cards->addWidget(m_highVolumeCard);
-        cards->addWidget(m_trendCard);
-        cards->addStretch(1);
-
-        m_resultsView = new QScrollArea;
-        m_resultsView->setObjectName(QStringLiteral("marketOverviewResults"));
-        m_resultsView->setFrameShape(QFrame::NoFrame);
-        m_resultsView->setWidgetResizable(true);
-        m_resultsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_resultsView->setWidget(content);
-        // The screen's background shows through the scrolled content.
-        m_resultsView->viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
+        auto *page = new ScrollPage(QMargins(gap, gap, gap, gap), gap);
+        page->setObjectName(QStringLiteral("marketOverviewResults"));
+        page->content()->setObjectName(QStringLiteral("marketOverviewResultsContent"));
+        page->addWidget(m_gainersCard);
+        page->addWidget(m_highVolumeCard);
+        page->addWidget(m_trendCard);
+        m_resultsView = page;
         m_stateView = m_resultsView;
         break;
     }

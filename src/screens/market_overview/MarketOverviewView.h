@@ -18,7 +18,7 @@ class TopDailyGainersCard;
 // refresh runs, the welcome view before any data, and otherwise the three result cards,
 // which keep the previous values while a later refresh runs or after it fails. Each
 // appearance restores a fresh snapshot and restarts the 600-second refresh timer; F5, Ctrl+R
-// and the platform's Refresh key refresh the shown results. Main thread.
+// and the desktop's standard Refresh key refresh the shown results. Main thread.
 class MarketOverviewView : public QWidget
 {
     Q_OBJECT

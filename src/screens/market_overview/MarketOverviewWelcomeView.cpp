@@ -1,8 +1,8 @@
 #include "MarketOverviewWelcomeView.h"
 
-#include "MarketOverviewEmblem.h"
-#include "MarketOverviewScanButton.h"
+#include "kit/CircleEmblem.h"
 #include "kit/DesignSystem.h"
+#include "kit/GradientScanButton.h"
 #include "kit/TextLabel.h"
 
 #include <QVBoxLayout>
@@ -10,10 +10,12 @@
 using namespace DesignSystem;
 
 MarketOverviewWelcomeView::MarketOverviewWelcomeView(std::function<void()> onScanTapped, QWidget *parent)
-    : QWidget(parent), m_onScanTapped(std::move(onScanTapped)), m_scanButton(new MarketOverviewScanButton)
+    : QWidget(parent), m_onScanTapped(std::move(onScanTapped)),
+      m_scanButton(new GradientScanButton(scanText(), "magnifyingglass"))
 {
     setObjectName(QStringLiteral("marketOverviewWelcomeView"));
-    auto *emblem = new MarketOverviewEmblem("chart.bar.xaxis", 120, 48, QFont::Light);
+    m_scanButton->setObjectName(QStringLiteral("scanButton"));
+    auto *emblem = new CircleEmblem("chart.bar.xaxis", 120, 48, QFont::Light);
     emblem->setObjectName(QStringLiteral("welcomeEmblem"));
 
     auto *titleLabel = new TextLabel(title(), withWeight(Typography::title1(), QFont::Bold), Colors::textPrimary());
@@ -47,7 +49,7 @@ MarketOverviewWelcomeView::MarketOverviewWelcomeView(std::function<void()> onSca
     column->addSpacing(gap);
     column->addStretch(1);
 
-    connect(m_scanButton, &MarketOverviewScanButton::clicked, this, [this] {
+    connect(m_scanButton, &GradientScanButton::clicked, this, [this] {
         if (m_onScanTapped)
             m_onScanTapped();
     });

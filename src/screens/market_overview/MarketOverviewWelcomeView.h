@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class MarketOverviewScanButton;
+class GradientScanButton;
 
 // What the market overview shows before it has any data: the emblem, the title, a two-line
 // description and the "立即扫描" button, whose press runs `onScanTapped`. Centred in all the
@@ -18,12 +18,13 @@ public:
     explicit MarketOverviewWelcomeView(std::function<void()> onScanTapped, QWidget *parent = nullptr);
 
     bool isHovered() const;
-    MarketOverviewScanButton *scanButton() const { return m_scanButton; }
+    GradientScanButton *scanButton() const { return m_scanButton; }
 
     static QString title() { return QStringLiteral("市场全局监控"); }
     static QString description() { return QStringLiteral("监控高交易量合约、当日涨幅榜\n和市场涨跌统计"); }
+    static QString scanText() { return QStringLiteral("立即扫描"); }
 
 private:
     std::function<void()> m_onScanTapped;
-    MarketOverviewScanButton *m_scanButton;
+    GradientScanButton *m_scanButton;
 };

@@ -67,7 +67,7 @@ QVBoxLayout *column(const QString &name, const QString &label, const QColor &dot
 
 MarketTrendStatsCard::MarketTrendStatsCard(int64_t risingCount, int64_t fallingCount, int64_t totalCount,
                                            QWidget *parent)
-    : MarketOverviewCardFrame(title(), subtitle(), "chart.pie", parent),
+    : ResultCardFrame(title(), subtitle(), "chart.pie", parent),
       m_risingCountText(new TextLabel({}, withWeight(Typography::title1(), QFont::Bold), Colors::success())),
       m_risingShareText(new TextLabel({}, Typography::caption(), Colors::success())),
       m_fallingCountText(new TextLabel({}, withWeight(Typography::title1(), QFont::Bold), Colors::error())),

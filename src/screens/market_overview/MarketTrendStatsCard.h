@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MarketOverviewCardFrame.h"
+#include "kit/ResultCardFrame.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ class TextLabel;
 // rising and falling shares in percent and a two-colour bar of them. Divides by whatever
 // total it is given (a total of 0 or less gives shares of 0). No input, no animation.
 // Main thread.
-class MarketTrendStatsCard : public MarketOverviewCardFrame
+class MarketTrendStatsCard : public ResultCardFrame
 {
     Q_OBJECT
 

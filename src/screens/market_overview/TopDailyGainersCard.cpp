@@ -1,9 +1,9 @@
 #include "TopDailyGainersCard.h"
 
 #include "MarketOverviewFormat.h"
-#include "MarketOverviewRowFrame.h"
 #include "MarketOverviewRowList.h"
 #include "kit/DesignSystem.h"
+#include "kit/ResultRowFrame.h"
 #include "kit/SymbolImage.h"
 #include "kit/TextLabel.h"
 
@@ -55,7 +55,7 @@ TextLabel *label(const char *name, const QFont &font, const QColor &color, const
     return label;
 }
 
-class GainerRow : public MarketOverviewRowFrame
+class GainerRow : public ResultRowFrame
 {
 public:
     GainerRow()
@@ -144,7 +144,7 @@ private:
 } // namespace
 
 TopDailyGainersCard::TopDailyGainersCard(std::vector<DailyGainerContract> gainers, QWidget *parent)
-    : MarketOverviewCardFrame(title(), subtitle(), "chart.line.uptrend.xyaxis", parent),
+    : ResultCardFrame(title(), subtitle(), "chart.line.uptrend.xyaxis", parent),
       m_rows(new MarketOverviewRowList("chart.line.uptrend.xyaxis"))
 {
     setObjectName(QStringLiteral("topDailyGainersCard"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MarketOverviewCardFrame.h"
 #include "MarketOverviewRecords.h"
+#include "kit/ResultCardFrame.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ class MarketOverviewRowList;
 // rank, last and open price, turnover, funding rate and the day's gain, in the order given
 // (the card neither sorts nor cuts the list). Rows are matched by the entries' ids, so each
 // new list from the model builds new rows. No input, no animation. Main thread.
-class TopDailyGainersCard : public MarketOverviewCardFrame
+class TopDailyGainersCard : public ResultCardFrame
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "MarketOverviewViewTests.h"
 
+#include "kit/GradientScanButton.h"
 #include "kit/RadarScanningView.h"
 #include "kit/TextLabel.h"
 #include "support/QtTestRun.h"
@@ -8,7 +9,6 @@
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewRowList.h"
-#include "screens/market_overview/MarketOverviewScanButton.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "screens/market_overview/MarketTrendStatsCard.h"
@@ -93,7 +93,7 @@ std::vector<State> states(const QSignalSpy &spy)
 
 void pressScan(MarketOverviewView &view)
 {
-    MarketOverviewScanButton *button = view.welcomeView()->scanButton();
+    GradientScanButton *button = view.welcomeView()->scanButton();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center().toPoint());
 }
 

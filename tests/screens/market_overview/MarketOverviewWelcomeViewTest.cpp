@@ -2,9 +2,9 @@
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
+#include "kit/CircleEmblem.h"
+#include "kit/GradientScanButton.h"
 #include "kit/TextLabel.h"
-#include "screens/market_overview/MarketOverviewEmblem.h"
-#include "screens/market_overview/MarketOverviewScanButton.h"
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 
 #include <QEnterEvent>
@@ -18,7 +18,7 @@ void MarketOverviewWelcomeViewTest::showsItsTexts()
     QCOMPARE(view.findChild<TextLabel *>(QStringLiteral("welcomeDescription"))->text(),
              QStringLiteral("监控高交易量合约、当日涨幅榜\n和市场涨跌统计"));
     QCOMPARE(view.scanButton()->text(), QStringLiteral("立即扫描"));
-    QCOMPARE(view.findChild<MarketOverviewEmblem *>(QStringLiteral("welcomeEmblem"))->size(), QSize(120, 120));
+    QCOMPARE(view.findChild<CircleEmblem *>(QStringLiteral("welcomeEmblem"))->size(), QSize(120, 120));
 }
 
 void MarketOverviewWelcomeViewTest::pressingTheButtonRunsTheAction()
@@ -28,7 +28,7 @@ void MarketOverviewWelcomeViewTest::pressingTheButtonRunsTheAction()
     view.resize(900, 800);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    MarketOverviewScanButton *button = view.scanButton();
+    GradientScanButton *button = view.scanButton();
 
     QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center().toPoint());
     QCOMPARE(presses, 1);
@@ -45,7 +45,7 @@ void MarketOverviewWelcomeViewTest::hoverGrowsTheButtonWithoutMovingItsNeighbour
     view.resize(900, 800);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    MarketOverviewScanButton *button = view.scanButton();
+    GradientScanButton *button = view.scanButton();
     auto *title = view.findChild<TextLabel *>(QStringLiteral("welcomeTitle"));
     const QRect buttonGeometry = button->geometry();
     const QRect titleGeometry = title->geometry();
@@ -56,11 +56,11 @@ void MarketOverviewWelcomeViewTest::hoverGrowsTheButtonWithoutMovingItsNeighbour
     QEnterEvent enter(centre, button->mapTo(&view, centre), button->mapToGlobal(centre));
     QCoreApplication::sendEvent(button, &enter);
     QVERIFY(view.isHovered());
-    QTRY_COMPARE(button->scale(), MarketOverviewScanButton::kHoverScale);
+    QTRY_COMPARE(button->scale(), GradientScanButton::Look::welcome().hoverScale);
     QCOMPARE(button->geometry(), buttonGeometry);
     QCOMPARE(title->geometry(), titleGeometry);
     // The grown button still fits the widget.
-    const QSizeF grown = button->buttonRect().size() * MarketOverviewScanButton::kHoverScale;
+    const QSizeF grown = button->buttonRect().size() * GradientScanButton::Look::welcome().hoverScale;
     QVERIFY(grown.width() <= button->width() && grown.height() <= button->height());
 
     QEvent leave(QEvent::Leave);

@@ -1,8 +1,8 @@
-#include "MarketOverviewCardFrame.h"
+#include "ResultCardFrame.h"
 
-#include "MarketOverviewEmblem.h"
-#include "kit/DesignSystem.h"
-#include "kit/TextLabel.h"
+#include "CircleEmblem.h"
+#include "DesignSystem.h"
+#include "TextLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -10,8 +10,7 @@
 
 using namespace DesignSystem;
 
-MarketOverviewCardFrame::MarketOverviewCardFrame(const QString &title, const QString &subtitle, SymbolName icon,
-                                                 QWidget *parent)
+ResultCardFrame::ResultCardFrame(const QString &title, const QString &subtitle, SymbolName icon, QWidget *parent)
     : QWidget(parent), m_content(new QVBoxLayout)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -35,7 +34,7 @@ MarketOverviewCardFrame::MarketOverviewCardFrame(const QString &title, const QSt
     header->setSpacing(int(Spacing::sm));
     header->addLayout(titles);
     header->addStretch(1);
-    auto *emblem = new MarketOverviewEmblem(icon, 40, 18, QFont::DemiBold);
+    auto *emblem = new CircleEmblem(icon, 40, 18, QFont::DemiBold);
     emblem->setObjectName(QStringLiteral("cardEmblem"));
     header->addWidget(emblem, 0, Qt::AlignVCenter);
 
@@ -45,7 +44,7 @@ MarketOverviewCardFrame::MarketOverviewCardFrame(const QString &title, const QSt
     column->addLayout(m_content);
 }
 
-void MarketOverviewCardFrame::paintEvent(QPaintEvent *)
+void ResultCardFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,13 +1,13 @@
-#include "MarketOverviewRowFrame.h"
+#include "ResultRowFrame.h"
 
-#include "kit/DesignSystem.h"
+#include "DesignSystem.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 using namespace DesignSystem;
 
-MarketOverviewRowFrame::MarketOverviewRowFrame(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
+ResultRowFrame::ResultRowFrame(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
 {
     const int side = int(Spacing::md);
     const int edge = int(Spacing::sm);
@@ -15,7 +15,17 @@ MarketOverviewRowFrame::MarketOverviewRowFrame(QWidget *parent) : QWidget(parent
     m_layout->setSpacing(int(Spacing::md));
 }
 
-void MarketOverviewRowFrame::paintEvent(QPaintEvent *)
+void ResultRowFrame::setPadding(const QMargins &padding)
+{
+    m_layout->setContentsMargins(padding);
+}
+
+void ResultRowFrame::setSpacing(int spacing)
+{
+    m_layout->setSpacing(spacing);
+}
+
+void ResultRowFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,0 +1,30 @@
+#include "DotsLoadingView.h"
+
+#include "DesignSystem.h"
+
+#include <QPainter>
+
+using LoadingGeometry::Dots;
+
+DotsLoadingView::DotsLoadingView(const QColor &color, double size, QWidget *parent)
+    : LoadingStyleView(color, size, Dots{size}.bounds(), staggered(Dots::kCount, 0.6, 0.2), parent)
+{
+}
+
+QRectF DotsLoadingView::elementArea(int element, double phase) const
+{
+    return geometry().dot(element, phase);
+}
+
+void DotsLoadingView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const Dots shape = geometry();
+    for (int i = 0; i < Dots::kCount; ++i) {
+        const double t = phase(i);
+        painter.setBrush(DesignSystem::Colors::withOpacity(color(), color().alphaF() * shape.opacity(t)));
+        painter.drawEllipse(shape.dot(i, t));
+    }
+}

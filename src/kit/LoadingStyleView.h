@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Animation.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <vector>
+
+// What the four loading styles share: a colour, a size and one animated phase per moving
+// element (0 at its rest value, 1 at its active value). While animating, each element swings
+// between the two on its own timing; otherwise every element stands at rest. Subclasses only
+// draw from the phases. Main thread.
+class LoadingStyleView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QColor color() const { return m_color; }
+    double size() const { return m_size; }
+
+    // True starts every element's run from rest; false stops them and returns them to rest.
+    void setAnimating(bool animating);
+    bool isAnimating() const { return m_animating; }
+
+    int elementCount() const { return int(m_elements.size()); }
+    double phase(int element) const { return m_elements[size_t(element)].phase; }
+    // How element `element` moves: from 0 to 1 with its duration, curve, reversal and delay.
+    const Animation::Timing &timing(int element) const { return m_elements[size_t(element)].timing; }
+    // True while some element's run is moving now (animating and on screen).
+    bool isTicking() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    LoadingStyleView(const QColor &color, double size, QSizeF bounds, std::vector<Animation::Timing> timings,
+                     QWidget *parent);
+
+    // `count` elements that swing ease-in-out between rest and active, `seconds` each way,
+    // element i starting i x `delaySeconds` after the first.
+    static std::vector<Animation::Timing> staggered(int count, double seconds, double delaySeconds);
+
+    // The part of the widget element `element` covers at `phase`; only that part is repainted
+    // when the element moves.
+    virtual QRectF elementArea(int element, double phase) const = 0;
+
+private:
+    struct Element
+    {
+        Animation::Timing timing;
+        Animation *run;
+        double phase = 0;
+    };
+
+    void setPhase(int element, double phase);
+
+    QColor m_color;
+    double m_size;
+    QSizeF m_bounds;
+    bool m_animating = false;
+    std::vector<Element> m_elements;
+};

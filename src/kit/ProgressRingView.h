@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ProgressGeometry.h"
+
+#include <QColor>
+#include <QWidget>
+
+class Animation;
+
+// A circular progress ring: a faint full track and, over it, an arc from 12 o'clock clockwise
+// over the fraction, fading slightly along its length, with round ends. A new fraction sweeps
+// the arc's end from the old one over 0.5 s, ease-in-out. Main thread.
+class ProgressRingView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProgressRingView(double progress, const QColor &color = defaultColor(), double lineWidth = 6,
+                              double size = 60, QWidget *parent = nullptr);
+
+    void setProgress(double progress);
+
+    double progress() const { return m_progress; }
+    // The fraction drawn now, on its way to progress().
+    double shownProgress() const { return m_shownProgress; }
+    QColor color() const { return m_color; }
+    double lineWidth() const { return m_geometry.lineWidth; }
+    double size() const { return m_geometry.size; }
+    const ProgressGeometry::Ring &geometry() const { return m_geometry; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static QColor defaultColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_progress;
+    double m_shownProgress;
+    QColor m_color;
+    ProgressGeometry::Ring m_geometry;
+    Animation *m_sweep;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "LoadingGeometry.h"
+#include "LoadingStyleView.h"
+
+// The pulse loading style: two discs about one centre that grow and fade together, 1 s each
+// way, ease-in-out. At rest it stands still at its rest values. Main thread.
+class PulseLoadingView : public LoadingStyleView
+{
+    Q_OBJECT
+
+public:
+    PulseLoadingView(const QColor &color, double size, QWidget *parent = nullptr);
+
+    LoadingGeometry::Pulse geometry() const { return {size()}; }
+
+protected:
+    QRectF elementArea(int element, double phase) const override;
+    void paintEvent(QPaintEvent *event) override;
+};

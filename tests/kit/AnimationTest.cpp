@@ -1,0 +1,146 @@
+#include "kit/Animation.h"
+#include "kit/Motion.h"
+
+#include <QSignalSpy>
+#include <QWidget>
+#include <QtTest>
+
+#include <vector>
+
+class AnimationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valueAt_data();
+    void valueAt();
+    void singleRunReachesItsEndAndStops();
+    void singleRunStartedOffScreenJumpsToItsEnd();
+    void repeatingRunTicksOnlyWhileShown();
+    void newRunReplacesTheOneBefore();
+};
+
+void AnimationTest::valueAt_data()
+{
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<bool>("autoreverses");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<double>("expected");
+    // Linear from 10 to 20 over 1000 ms.
+    QTest::newRow("single, start") << false << false << 0 << qint64(0) << 10.0;
+    QTest::newRow("single, midway") << false << false << 0 << qint64(500) << 15.0;
+    QTest::newRow("single, end") << false << false << 0 << qint64(1000) << 20.0;
+    QTest::newRow("single, long after") << false << false << 0 << qint64(5000) << 20.0;
+    QTest::newRow("single reversing, at the turn") << false << true << 0 << qint64(1000) << 20.0;
+    QTest::newRow("single reversing, on the way back") << false << true << 0 << qint64(1500) << 15.0;
+    QTest::newRow("single reversing, ends where it began") << false << true << 0 << qint64(2500) << 10.0;
+    QTest::newRow("endless, starts over") << true << false << 0 << qint64(1000) << 10.0;
+    QTest::newRow("endless, later cycle") << true << false << 0 << qint64(7250) << 12.5;
+    QTest::newRow("endless reversing, up") << true << true << 0 << qint64(2250) << 12.5;
+    QTest::newRow("endless reversing, down") << true << true << 0 << qint64(3750) << 12.5;
+    QTest::newRow("delay, still at rest") << true << true << 400 << qint64(399) << 10.0;
+    QTest::newRow("delay, offsets the start") << true << true << 400 << qint64(900) << 15.0;
+    QTest::newRow("delay longer than a cycle") << true << false << 2500 << qint64(2400) << 10.0;
+    QTest::newRow("delay longer than a cycle, running") << true << false << 2500 << qint64(3000) << 15.0;
+}
+
+void AnimationTest::valueAt()
+{
+    QFETCH(bool, endless);
+    QFETCH(bool, autoreverses);
+    QFETCH(int, delayMs);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(double, expected);
+    const Animation::Timing timing{10, 20, 1000, QEasingCurve(QEasingCurve::Linear),
+                                   Animation::Repeat{endless, autoreverses, delayMs}};
+    QCOMPARE(timing.valueAt(elapsedMs), expected);
+}
+
+void AnimationTest::singleRunReachesItsEndAndStops()
+{
+    QWidget widget;
+    widget.show();
+    Animation animation(&widget);
+    std::vector<double> steps;
+    animation.start(1.0, 1.05, Motion::milliseconds(0.2), Motion::easeInOut(),
+                    [&steps](double value) { steps.push_back(value); });
+    QVERIFY(animation.isRunning());
+    QCOMPARE(steps.front(), 1.0);
+    QTRY_VERIFY(!animation.isActive());
+    QCOMPARE(steps.back(), 1.05);
+    QVERIFY(steps.size() > 2);
+    QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+    QVERIFY(!animation.isRunning());
+}
+
+void AnimationTest::singleRunStartedOffScreenJumpsToItsEnd()
+{
+    QWidget widget;
+    Animation animation(&widget);
+    std::vector<double> steps;
+    const auto record = [&steps](double value) { steps.push_back(value); };
+    // Never shown: one step, straight to the end.
+    animation.start(0.0, 1.0, 200, Motion::easeInOut(), record);
+    QCOMPARE(steps, std::vector<double>{1.0});
+    QVERIFY(!animation.isActive());
+
+    // Hidden half way: it holds still off screen and goes on when shown again.
+    widget.show();
+    steps.clear();
+    animation.start(1.0, 0.0, 60000, Motion::easeInOut(), record);
+    QVERIFY(animation.isRunning());
+    widget.hide();
+    QVERIFY(animation.isActive());
+    QVERIFY(!animation.isRunning());
+    const size_t stepsWhenHidden = steps.size();
+    widget.show();
+    QVERIFY(animation.isRunning());
+    QCOMPARE(steps.size(), stepsWhenHidden);
+}
+
+void AnimationTest::repeatingRunTicksOnlyWhileShown()
+{
+    QWidget widget;
+    Animation animation(&widget);
+    double last = -1;
+    animation.start(0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), [&last](double value) { last = value; },
+                    Animation::Repeat{.endless = true});
+    // Waiting to be shown, standing at its start.
+    QVERIFY(animation.isActive());
+    QVERIFY(!animation.isRunning());
+    QCOMPARE(last, 0.0);
+
+    widget.show();
+    QVERIFY(animation.isRunning());
+    QTRY_VERIFY(last > 0.0);
+    widget.hide();
+    QVERIFY(!animation.isRunning());
+    QVERIFY(animation.isActive());
+    const double paused = last;
+    widget.show();
+    QVERIFY(animation.isRunning());
+    QCOMPARE(last, paused);
+
+    animation.stopHere();
+    QVERIFY(!animation.isActive());
+    QVERIFY(!animation.isRunning());
+}
+
+void AnimationTest::newRunReplacesTheOneBefore()
+{
+    QWidget widget;
+    widget.show();
+    Animation animation(&widget);
+    int firstSteps = 0;
+    animation.start(0.0, 1.0, 60000, Motion::easeInOut(), [&firstSteps](double) { ++firstSteps; });
+    const int before = firstSteps;
+    double second = -1;
+    animation.start(5.0, 6.0, 100, Motion::easeInOut(), [&second](double value) { second = value; });
+    QTRY_COMPARE(second, 6.0);
+    QCOMPARE(firstSteps, before);
+    QVERIFY(!animation.isActive());
+}
+
+QTEST_MAIN(AnimationTest)
+#include "AnimationTest.moc"

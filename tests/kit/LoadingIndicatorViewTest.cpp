@@ -1,0 +1,240 @@
+#include "kit/DesignSystem.h"
+#include "kit/DotsLoadingView.h"
+#include "kit/LoadingGeometry.h"
+#include "kit/LoadingIndicatorView.h"
+#include "kit/Motion.h"
+#include "kit/PulseLoadingView.h"
+#include "kit/RotateLoadingView.h"
+#include "kit/WaveLoadingView.h"
+
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace DesignSystem;
+using Style = LoadingIndicatorView::LoadingStyle;
+
+Q_DECLARE_METATYPE(Style)
+
+class LoadingIndicatorViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultIndicatorIsAPrimaryPulseOfForty();
+    void pulseDiscs_data();
+    void pulseDiscs();
+    void dotsRow_data();
+    void dotsRow();
+    void waveBars_data();
+    void waveBars();
+    void rotatingRingNeverCloses_data();
+    void rotatingRingNeverCloses();
+    void timings_data();
+    void timings();
+    void movesOnlyWhileShownAndRestsOtherwise_data();
+    void movesOnlyWhileShownAndRestsOtherwise();
+};
+
+void LoadingIndicatorViewTest::defaultIndicatorIsAPrimaryPulseOfForty()
+{
+    LoadingIndicatorView indicator;
+    QCOMPARE(indicator.style(), Style::pulse);
+    QCOMPARE(indicator.color(), Colors::primary());
+    QCOMPARE(indicator.size(), 40.0);
+    auto *pulse = qobject_cast<PulseLoadingView *>(indicator.styleView());
+    QVERIFY(pulse);
+    QCOMPARE(pulse->geometry().outerFrame(), 40.0);
+    QCOMPARE(pulse->geometry().innerFrame(), 24.0);
+    QVERIFY(!indicator.isAnimating());
+}
+
+void LoadingIndicatorViewTest::pulseDiscs_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("phase");
+    QTest::addColumn<double>("outer");
+    QTest::addColumn<double>("outerOpacity");
+    QTest::addColumn<double>("inner");
+    QTest::newRow("40 at rest") << 40.0 << 0.0 << 32.0 << 0.8 << 14.4;
+    QTest::newRow("40 active") << 40.0 << 1.0 << 52.0 << 0.3 << 24.0;
+    QTest::newRow("20 at rest") << 20.0 << 0.0 << 16.0 << 0.8 << 7.2;
+    QTest::newRow("20 active") << 20.0 << 1.0 << 26.0 << 0.3 << 12.0;
+}
+
+void LoadingIndicatorViewTest::pulseDiscs()
+{
+    QFETCH(double, size);
+    QFETCH(double, phase);
+    QFETCH(double, outer);
+    QFETCH(double, outerOpacity);
+    QFETCH(double, inner);
+    const LoadingGeometry::Pulse pulse{size};
+    const QRectF outerDisc = pulse.outerDisc(phase);
+    const QRectF innerDisc = pulse.innerDisc(phase);
+    QCOMPARE(outerDisc.width(), outer);
+    QCOMPARE(outerDisc.height(), outer);
+    QCOMPARE(innerDisc.width(), inner);
+    QCOMPARE(pulse.outerOpacity(phase), outerOpacity);
+    // One centre, and room for the grown disc.
+    QCOMPARE(outerDisc.center(), innerDisc.center());
+    QVERIFY(QRectF(QPointF(0, 0), pulse.bounds()).contains(pulse.outerDisc(1.0)));
+}
+
+void LoadingIndicatorViewTest::dotsRow_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("dot");
+    QTest::newRow("20") << 20.0 << 4.0;
+    QTest::newRow("40") << 40.0 << 8.0;
+}
+
+void LoadingIndicatorViewTest::dotsRow()
+{
+    QFETCH(double, size);
+    QFETCH(double, dot);
+    const LoadingGeometry::Dots dots{size};
+    QCOMPARE(dots.bounds(), QSizeF(size, dot));
+    QCOMPARE(dots.dot(0, 1.0), QRectF(0, 0, dot, dot));
+    QCOMPARE(dots.dot(1, 1.0), QRectF(2 * dot, 0, dot, dot));
+    QCOMPARE(dots.dot(2, 1.0), QRectF(4 * dot, 0, dot, dot));
+    // At rest: half as large about the same centre, half as opaque.
+    QCOMPARE(dots.dot(1, 0.0).size(), QSizeF(dot / 2, dot / 2));
+    QCOMPARE(dots.dot(1, 0.0).center(), dots.dot(1, 1.0).center());
+    QCOMPARE(dots.opacity(0.0), 0.5);
+    QCOMPARE(dots.opacity(1.0), 1.0);
+}
+
+void LoadingIndicatorViewTest::waveBars_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("rest");
+    QTest::newRow("40") << 40.0 << 12.0;
+    QTest::newRow("20") << 20.0 << 6.0;
+}
+
+void LoadingIndicatorViewTest::waveBars()
+{
+    QFETCH(double, size);
+    QFETCH(double, rest);
+    const LoadingGeometry::Wave wave{size};
+    QCOMPARE(wave.bounds(), QSizeF(28, size));
+    QCOMPARE(wave.barHeight(0.0), rest);
+    QCOMPARE(wave.barHeight(1.0), size);
+    QCOMPARE(wave.bar(0, 0.0), QRectF(0, (size - rest) / 2, 4, rest));
+    QCOMPARE(wave.bar(4, 1.0), QRectF(24, 0, 4, size));
+}
+
+void LoadingIndicatorViewTest::rotatingRingNeverCloses_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::newRow("40") << 40.0;
+    QTest::newRow("20") << 20.0;
+}
+
+void LoadingIndicatorViewTest::rotatingRingNeverCloses()
+{
+    QFETCH(double, size);
+    const LoadingGeometry::Rotate ring{size};
+    QCOMPARE(ring.arcDegrees(), 288.0);
+    QCOMPARE(ring.circle().size(), QSizeF(size, size));
+    // The stroke's outer half still fits.
+    QVERIFY(QRectF(QPointF(0, 0), ring.bounds())
+                .contains(ring.circle().adjusted(-1.5, -1.5, 1.5, 1.5)));
+}
+
+void LoadingIndicatorViewTest::timings_data()
+{
+    QTest::addColumn<Style>("style");
+    QTest::addColumn<int>("elements");
+    QTest::addColumn<int>("durationMs");
+    QTest::addColumn<bool>("autoreverses");
+    QTest::addColumn<int>("delayStepMs");
+    QTest::addColumn<bool>("linear");
+    QTest::newRow("pulse") << Style::pulse << 1 << 1000 << true << 0 << false;
+    QTest::newRow("rotate") << Style::rotate << 1 << 1000 << false << 0 << true;
+    QTest::newRow("dots") << Style::dots << 3 << 600 << true << 200 << false;
+    QTest::newRow("wave") << Style::wave << 5 << 800 << true << 100 << false;
+}
+
+void LoadingIndicatorViewTest::timings()
+{
+    QFETCH(Style, style);
+    QFETCH(int, elements);
+    QFETCH(int, durationMs);
+    QFETCH(bool, autoreverses);
+    QFETCH(int, delayStepMs);
+    QFETCH(bool, linear);
+    LoadingIndicatorView indicator(style, Colors::warning(), 20);
+    QCOMPARE(indicator.color(), Colors::warning());
+    LoadingStyleView *view = indicator.styleView();
+    QCOMPARE(view->elementCount(), elements);
+    const QEasingCurve curve = linear ? QEasingCurve(QEasingCurve::Linear) : Motion::easeInOut();
+    for (int i = 0; i < elements; ++i) {
+        const Animation::Timing &timing = view->timing(i);
+        QCOMPARE(timing.from, 0.0);
+        QCOMPARE(timing.to, 1.0);
+        QCOMPARE(timing.durationMs, durationMs);
+        QVERIFY(timing.repeat.endless);
+        QCOMPARE(timing.repeat.autoreverses, autoreverses);
+        QCOMPARE(timing.repeat.delayMs, i * delayStepMs);
+        for (double t : {0.1, 0.25, 0.5, 0.9})
+            QCOMPARE(timing.curve.valueForProgress(t), curve.valueForProgress(t));
+    }
+}
+
+void LoadingIndicatorViewTest::movesOnlyWhileShownAndRestsOtherwise_data()
+{
+    QTest::addColumn<Style>("style");
+    QTest::newRow("pulse") << Style::pulse;
+    QTest::newRow("rotate") << Style::rotate;
+    QTest::newRow("dots") << Style::dots;
+    QTest::newRow("wave") << Style::wave;
+}
+
+void LoadingIndicatorViewTest::movesOnlyWhileShownAndRestsOtherwise()
+{
+    QFETCH(Style, style);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *indicator = new LoadingIndicatorView(style);
+    layout->addWidget(indicator);
+    LoadingStyleView *view = indicator->styleView();
+    const auto allAtRest = [view] {
+        for (int i = 0; i < view->elementCount(); ++i) {
+            if (view->phase(i) != 0.0)
+                return false;
+        }
+        return true;
+    };
+    const auto nothingRuns = [view] {
+        for (const QAbstractAnimation *run : view->findChildren<QAbstractAnimation *>()) {
+            if (run->state() != QAbstractAnimation::Stopped)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(allAtRest());
+    QVERIFY(nothingRuns());
+
+    window.show();
+    QVERIFY(indicator->isAnimating());
+    QVERIFY(view->isTicking());
+    QTRY_VERIFY(view->phase(0) > 0.0);
+
+    // Taken off screen: back to rest, and no run left going.
+    window.hide();
+    QVERIFY(!indicator->isAnimating());
+    QVERIFY(allAtRest());
+    QVERIFY(nothingRuns());
+
+    // A new appearance starts anew.
+    window.show();
+    QVERIFY(view->isTicking());
+    QTRY_VERIFY(view->phase(0) > 0.0);
+    indicator->hide();
+    QVERIFY(allAtRest());
+    QVERIFY(nothingRuns());
+}
+
+QTEST_MAIN(LoadingIndicatorViewTest)
+#include "LoadingIndicatorViewTest.moc"

@@ -1,0 +1,327 @@
+#include "kit/AnimatedCounterView.h"
+#include "kit/CounterSteps.h"
+#include "kit/DesignSystem.h"
+#include "kit/DotsLoadingView.h"
+#include "kit/LinearProgressView.h"
+#include "kit/LoadingIndicatorView.h"
+#include "kit/ProgressGeometry.h"
+#include "kit/ProgressRingView.h"
+#include "kit/ScanProgressView.h"
+#include "kit/StatusBadgeView.h"
+#include "kit/TextLabel.h"
+
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <limits>
+#include <vector>
+
+using namespace DesignSystem;
+using StatusType = StatusBadgeView::StatusType;
+
+Q_DECLARE_METATYPE(StatusType)
+
+namespace {
+
+// Every number a count shows, tick by tick, after the one it starts from.
+std::vector<int64_t> countSequence(const CounterSteps &steps)
+{
+    std::vector<int64_t> shown;
+    for (int64_t tick = 1; tick <= steps.ticks(); ++tick)
+        shown.push_back(steps.valueAfter(tick));
+    return shown;
+}
+
+std::vector<int64_t> range(int64_t from, int64_t to, int64_t by)
+{
+    std::vector<int64_t> values;
+    for (int64_t v = from; v <= to; v += by)
+        values.push_back(v);
+    return values;
+}
+
+} // namespace
+
+class ProgressWidgetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ringGeometry_data();
+    void ringGeometry();
+    void ringSweepsToANewFraction();
+    void barGeometry_data();
+    void barGeometry();
+    void statusKinds_data();
+    void statusKinds();
+    void counterSequence_data();
+    void counterSequence();
+    void counterKeepsWideNumbersExact();
+    void counterCountsFromZeroOnAppearing();
+    void newCountReplacesTheRunningOne();
+    void counterOffScreenEndsOnItsValue();
+    void scanProgress_data();
+    void scanProgress();
+    void scanProgressActivityComesAndGoes();
+};
+
+void ProgressWidgetsTest::ringGeometry_data()
+{
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<double>("span");
+    QTest::newRow("empty") << 0.0 << 0.0;
+    QTest::newRow("half") << 0.5 << -180.0;
+    QTest::newRow("full") << 1.0 << -360.0;
+    QTest::newRow("below 0 draws no arc") << -0.2 << 0.0;
+    QTest::newRow("above 1 draws the full ring") << 1.5 << -360.0;
+}
+
+void ProgressWidgetsTest::ringGeometry()
+{
+    QFETCH(double, progress);
+    QFETCH(double, span);
+    QCOMPARE(ProgressGeometry::Ring::spanDegrees(progress), span);
+
+    ProgressRingView ring(progress);
+    QCOMPARE(ring.color(), Colors::primary());
+    QCOMPARE(ring.lineWidth(), 6.0);
+    QCOMPARE(ring.size(), 60.0);
+    // The 60-point circle, with room for the half of the 6-point stroke outside it.
+    QCOMPARE(ring.geometry().circle(), QRectF(3, 3, 60, 60));
+    QCOMPARE(ring.sizeHint(), QSize(66, 66));
+    // The arc starts at 12 o'clock and runs clockwise.
+    QCOMPARE(ProgressGeometry::Ring::kStartDegrees, 90.0);
+}
+
+void ProgressWidgetsTest::ringSweepsToANewFraction()
+{
+    ProgressRingView ring(0.25);
+    ring.show();
+    ring.setProgress(0.75);
+    QCOMPARE(ring.progress(), 0.75);
+    QVERIFY(ring.shownProgress() < 0.75);
+    QTRY_COMPARE(ring.shownProgress(), 0.75);
+
+    // Off screen the new fraction stands at once.
+    ring.hide();
+    ring.setProgress(0.1);
+    QCOMPARE(ring.shownProgress(), 0.1);
+}
+
+void ProgressWidgetsTest::barGeometry_data()
+{
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<double>("fillWidth");
+    QTest::newRow("empty") << 0.0 << 0.0;
+    QTest::newRow("half") << 0.5 << 100.0;
+    QTest::newRow("full") << 1.0 << 200.0;
+    QTest::newRow("over, not clamped") << 1.25 << 250.0;
+    QTest::newRow("negative, nothing drawn") << -0.5 << 0.0;
+}
+
+void ProgressWidgetsTest::barGeometry()
+{
+    QFETCH(double, progress);
+    QFETCH(double, fillWidth);
+    const ProgressGeometry::Bar bar{200, 4};
+    QCOMPARE(bar.track(), QRectF(0, 0, 200, 4));
+    QCOMPARE(bar.fill(progress), QRectF(0, 0, fillWidth, 4));
+    QCOMPARE(bar.cornerRadius(), 2.0);
+
+    // The widget takes the width it is offered, at its own height.
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new LinearProgressView(progress);
+    layout->addWidget(view);
+    host.resize(200, 50);
+    host.show();
+    QCOMPARE(view->width(), 200);
+    QCOMPARE(view->height(), 4);
+    QCOMPARE(view->color(), Colors::primary());
+}
+
+void ProgressWidgetsTest::statusKinds_data()
+{
+    QTest::addColumn<StatusType>("status");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("success") << StatusType::success << Colors::success() << "checkmark.circle.fill";
+    QTest::newRow("warning") << StatusType::warning << Colors::warning() << "exclamationmark.triangle.fill";
+    QTest::newRow("error") << StatusType::error << Colors::error() << "xmark.circle.fill";
+    QTest::newRow("info") << StatusType::info << Colors::info() << "info.circle.fill";
+    QTest::newRow("neutral") << StatusType::neutral << Colors::neutral() << "circle.fill";
+}
+
+void ProgressWidgetsTest::statusKinds()
+{
+    QFETCH(StatusType, status);
+    QFETCH(QColor, color);
+    QFETCH(QString, icon);
+    QCOMPARE(StatusBadgeView::color(status), color);
+    QCOMPARE(QString::fromLatin1(StatusBadgeView::icon(status).name()), icon);
+
+    StatusBadgeView badge(status, QStringLiteral("运行中"));
+    badge.resize(badge.sizeHint());
+    const QImage image = badge.grab().toImage();
+    // Inside the capsule, clear of the label: the colour at 15 % over nothing.
+    const QColor inside = image.pixelColor(3, image.height() / 2);
+    QVERIFY(qAbs(inside.alphaF() - 0.15) < 0.02);
+    QVERIFY(qAbs(inside.redF() - color.redF()) < 0.02);
+    QVERIFY(qAbs(inside.blueF() - color.blueF()) < 0.02);
+    // On the outline: more of the colour than the fill.
+    QVERIFY(image.pixelColor(image.width() / 2, 0).alphaF() > 0.2);
+}
+
+void ProgressWidgetsTest::counterSequence_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("target");
+    QTest::addColumn<std::vector<int64_t>>("shown");
+    std::vector<int64_t> hundred = range(3, 99, 3);
+    hundred.push_back(100);
+    QTest::newRow("0 to 100 by 3") << qint64(0) << qint64(100) << hundred;
+    QTest::newRow("0 to 60 by 2, 30 ticks") << qint64(0) << qint64(60) << range(2, 60, 2);
+    QTest::newRow("no change: the value at the first tick") << qint64(0) << qint64(0) << std::vector<int64_t>{0};
+    QTest::newRow("fall: the value at the first tick") << qint64(0) << qint64(-50) << std::vector<int64_t>{-50};
+    // A rise under 30 moves by at least 1 instead of standing still.
+    QTest::newRow("rise of 10 by 1") << qint64(0) << qint64(10) << range(1, 10, 1);
+    QTest::newRow("rise of 1") << qint64(5) << qint64(6) << std::vector<int64_t>{6};
+    QTest::newRow("rise of 29") << qint64(-29) << qint64(0) << range(-28, 0, 1);
+}
+
+void ProgressWidgetsTest::counterSequence()
+{
+    QFETCH(qint64, start);
+    QFETCH(qint64, target);
+    QFETCH(std::vector<int64_t>, shown);
+    const CounterSteps steps{start, target};
+    QCOMPARE(steps.valueAfter(0), int64_t(start));
+    QCOMPARE(countSequence(steps), shown);
+}
+
+void ProgressWidgetsTest::counterKeepsWideNumbersExact()
+{
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int64_t>::max();
+    const CounterSteps rise{lowest, highest};
+    QVERIFY(rise.step() > 0);
+    QCOMPARE(rise.valueAfter(rise.ticks()), highest);
+    QVERIFY(rise.valueAfter(rise.ticks() - 1) < highest);
+    const CounterSteps fall{highest, lowest};
+    QCOMPARE(fall.ticks(), int64_t(1));
+    QCOMPARE(fall.valueAfter(1), lowest);
+}
+
+void ProgressWidgetsTest::counterCountsFromZeroOnAppearing()
+{
+    AnimatedCounterView counter(100);
+    QCOMPARE(counter.font().pixelSize(), Typography::title2().pixelSize());
+    QCOMPARE(counter.font().weight(), QFont::Bold);
+    QCOMPARE(counter.color(), Colors::textPrimary());
+    // Nothing counts before the first appearance, not even a new value.
+    counter.setValue(99);
+    QCOMPARE(counter.displayValue(), int64_t(0));
+    QVERIFY(!counter.isCounting());
+
+    QSignalSpy shown(&counter, &AnimatedCounterView::displayValueChanged);
+    counter.show();
+    QVERIFY(counter.isCounting());
+    QTRY_VERIFY(!counter.isCounting());
+    QCOMPARE(counter.displayValue(), int64_t(99));
+    // 99 by 3: every number is a multiple of 3 on the way up, each shown at most once.
+    QVERIFY(shown.count() >= 2);
+    int64_t previous = 0;
+    for (const QList<QVariant> &arguments : shown) {
+        const int64_t value = arguments.at(0).value<int64_t>();
+        QVERIFY(value > previous);
+        QCOMPARE(value % 3, int64_t(0));
+        previous = value;
+    }
+}
+
+void ProgressWidgetsTest::newCountReplacesTheRunningOne()
+{
+    AnimatedCounterView counter(3000);
+    counter.show();
+    QTRY_VERIFY(counter.displayValue() >= 300);
+    const int64_t atChange = counter.displayValue();
+    QVERIFY(atChange < 3000);
+    QSignalSpy shown(&counter, &AnimatedCounterView::displayValueChanged);
+    // A rise of a few: the old count, had it gone on, would carry the number to 3000.
+    counter.setValue(atChange + 10);
+    QTRY_VERIFY(!counter.isCounting());
+    QCOMPARE(counter.displayValue(), atChange + 10);
+    for (const QList<QVariant> &arguments : shown)
+        QVERIFY(arguments.at(0).value<int64_t>() <= atChange + 10);
+}
+
+void ProgressWidgetsTest::counterOffScreenEndsOnItsValue()
+{
+    AnimatedCounterView counter(3000);
+    counter.show();
+    QTRY_VERIFY(counter.displayValue() > 0);
+    counter.hide();
+    QVERIFY(!counter.isCounting());
+    QCOMPARE(counter.displayValue(), int64_t(3000));
+    // A value set while hidden stands at once.
+    counter.setValue(-7);
+    QVERIFY(!counter.isCounting());
+    QCOMPARE(counter.displayValue(), int64_t(-7));
+}
+
+void ProgressWidgetsTest::scanProgress_data()
+{
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("nothing yet") << qint64(0) << qint64(0) << "0/0" << 0.0;
+    QTest::newRow("a quarter") << qint64(30) << qint64(120) << "30/120" << 0.25;
+    QTest::newRow("negative total") << qint64(3) << qint64(-4) << "3/-4" << 0.0;
+    QTest::newRow("past the total, not clamped") << qint64(15) << qint64(10) << "15/10" << 1.5;
+}
+
+void ProgressWidgetsTest::scanProgress()
+{
+    QFETCH(qint64, current);
+    QFETCH(qint64, total);
+    QFETCH(QString, count);
+    QFETCH(double, fraction);
+    ScanProgressView view(current, total, false);
+    QCOMPARE(view.findChild<TextLabel *>(QStringLiteral("scanProgressTitle"))->text(),
+             QStringLiteral("Scanning Progress"));
+    QCOMPARE(view.findChild<TextLabel *>(QStringLiteral("scanProgressCount"))->text(), count);
+    QCOMPARE(view.progressBar()->progress(), fraction);
+    QVERIFY(!view.activityIndicator());
+    QVERIFY(!view.findChild<QWidget *>(QStringLiteral("scanProgressActivity")));
+}
+
+void ProgressWidgetsTest::scanProgressActivityComesAndGoes()
+{
+    ScanProgressView view(30, 120, true);
+    view.resize(400, view.sizeHint().height());
+    view.show();
+    LoadingIndicatorView *indicator = view.activityIndicator();
+    QVERIFY(indicator);
+    QCOMPARE(indicator->style(), LoadingIndicatorView::LoadingStyle::dots);
+    QCOMPARE(indicator->size(), 20.0);
+    QCOMPARE(indicator->color(), Colors::primary());
+    QVERIFY(indicator->isAnimating());
+    QCOMPARE(view.findChild<TextLabel *>(QStringLiteral("scanProgressActivityText"))->text(),
+             QStringLiteral("Analyzing market data..."));
+
+    view.setProgress(60, 120);
+    QCOMPARE(view.progressBar()->progress(), 0.5);
+    QPointer<LoadingIndicatorView> first = indicator;
+    view.setScanning(false);
+    QVERIFY(first.isNull());
+    QVERIFY(!view.activityIndicator());
+    view.setScanning(true);
+    QVERIFY(view.activityIndicator());
+    QVERIFY(view.activityIndicator()->isAnimating());
+}
+
+QTEST_MAIN(ProgressWidgetsTest)
+#include "ProgressWidgetsTest.moc"
