@@ -4,12 +4,11 @@
 #include "SidebarView.h"
 #include "TopNavigationBar.h"
 #include "kit/DesignSystem.h"
+#include "kit/CrossFade.h"
 #include "kit/Motion.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 using namespace DesignSystem;
@@ -63,34 +62,24 @@ void ContentView::setSelectedTab(TabSelection tab)
         return;
     m_selectedTab = tab;
     m_sidebar->setSelectedTab(tab);
-    m_topBar->setSelectedTab(tab);
+    m_topBar->setSelectedTab(tab, isVisible());
     showScreen();
     emit selectedTabChanged(tab);
 }
 
 void ContentView::showScreen()
 {
-    // The old screen goes at once with the model it owns; the new one is built from scratch.
+    // The old screen goes at once with the model it owns (only its look fades out); the new
+    // one is built from scratch and fades in over it.
+    const QPixmap oldLook = isVisible() ? CrossFade::lookOf(m_screen) : QPixmap();
     delete m_screen;
     QWidget *screen = m_selectedTab.entry().make(ScreenContext{m_dataManager, m_dataManager.client()});
     m_screen = screen;
     m_contentLayout->addWidget(screen);
-    if (!isVisible() || screen->graphicsEffect())
+    if (!isVisible())
         return;
-    auto *fade = new QGraphicsOpacityEffect(screen);
-    fade->setOpacity(0.0);
-    screen->setGraphicsEffect(fade);
-    auto *animation = new QPropertyAnimation(fade, "opacity", fade);
-    animation->setDuration(Motion::milliseconds(0.3));
-    animation->setEasingCurve(Motion::easeInOut());
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    // Drawing through the effect costs a pixmap per frame; it goes once the screen is in.
-    // Queued: removing the effect deletes the animation, which must not happen inside its signal.
-    connect(
-        animation, &QPropertyAnimation::finished, screen, [screen] { screen->setGraphicsEffect(nullptr); },
-        Qt::QueuedConnection);
-    animation->start();
+    CrossFade::fadeIn(screen, kSwitchMs, Motion::easeInOut());
+    CrossFade::fadeOut(m_contentArea, oldLook, QPoint(0, 0), kSwitchMs, Motion::easeInOut());
 }
 
 void ContentView::paintEvent(QPaintEvent *)

@@ -11,8 +11,9 @@ class SidebarView;
 class TopNavigationBar;
 
 // The root of a window: the 280-point sidebar beside the top bar over the selected screen.
-// Selecting another tab drops the shown screen and builds the new one (fading it in over
-// 0.3 s); selecting the shown tab changes nothing. Main thread.
+// Selecting another tab drops the shown screen and builds the new one, the old look fading
+// out as the new screen fades in over 0.3 s; selecting the shown tab changes nothing. Main
+// thread.
 class ContentView : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     DataManager &dataManager() const { return m_dataManager; }
 
     static constexpr int kSidebarWidth = 280;
+    // The switch between two screens, and the top bar's texts with it.
+    static constexpr int kSwitchMs = 300;
 
 signals:
     void selectedTabChanged(TabSelection tab);

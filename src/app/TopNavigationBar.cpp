@@ -1,6 +1,8 @@
 #include "TopNavigationBar.h"
 
+#include "kit/CrossFade.h"
 #include "kit/DesignSystem.h"
+#include "kit/Motion.h"
 #include "kit/TextLabel.h"
 
 #include <QFontMetricsF>
@@ -64,7 +66,8 @@ private:
 TopNavigationBar::TopNavigationBar(TabSelection selectedTab, QWidget *parent)
     : QWidget(parent), m_selectedTab(selectedTab),
       m_title(new TextLabel(selectedTab.rawValue(), Typography::title1(), Colors::textPrimary())),
-      m_subtitle(new TextLabel(selectedTab.subtitle(), Typography::callout(), Colors::textSecondary()))
+      m_subtitle(new TextLabel(selectedTab.subtitle(), Typography::callout(), Colors::textSecondary())),
+      m_texts(new QWidget)
 {
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     m_subtitle->setObjectName(QStringLiteral("topBarSubtitle"));
@@ -72,20 +75,28 @@ TopNavigationBar::TopNavigationBar(TabSelection selectedTab, QWidget *parent)
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(Spacing::xl), int(Spacing::lg), int(Spacing::xl), int(Spacing::lg));
-    auto *texts = new QVBoxLayout;
+    m_texts->setObjectName(QStringLiteral("topBarTexts"));
+    auto *texts = new QVBoxLayout(m_texts);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
     texts->addWidget(m_title, 0, Qt::AlignLeft);
     texts->addWidget(m_subtitle, 0, Qt::AlignLeft);
-    row->addLayout(texts);
+    row->addWidget(m_texts);
     row->addStretch(1);
     row->addWidget(new LiveBadge, 0, Qt::AlignVCenter);
 }
 
-void TopNavigationBar::setSelectedTab(TabSelection tab)
+void TopNavigationBar::setSelectedTab(TabSelection tab, bool animated)
 {
+    const QPixmap oldLook = animated ? CrossFade::lookOf(m_texts) : QPixmap();
+    const QPoint oldPosition = m_texts->pos();
     m_selectedTab = tab;
     m_title->setText(tab.rawValue());
     m_subtitle->setText(tab.subtitle());
+    if (oldLook.isNull())
+        return;
+    CrossFade::fadeIn(m_texts, kFadeMs, Motion::easeInOut());
+    CrossFade::fadeOut(this, oldLook, oldPosition, kFadeMs, Motion::easeInOut());
 }
 
 void TopNavigationBar::paintEvent(QPaintEvent *)

@@ -16,8 +16,11 @@ class TopNavigationBar : public QWidget
 public:
     explicit TopNavigationBar(TabSelection selectedTab, QWidget *parent = nullptr);
 
-    void setSelectedTab(TabSelection tab);
+    // Shows the tab's texts; `animated`: the old texts fade out as the new ones fade in.
+    void setSelectedTab(TabSelection tab, bool animated = false);
     TabSelection selectedTab() const { return m_selectedTab; }
+
+    static constexpr int kFadeMs = 300;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -26,4 +29,5 @@ private:
     TabSelection m_selectedTab;
     TextLabel *m_title;
     TextLabel *m_subtitle;
+    QWidget *m_texts;
 };

@@ -32,6 +32,7 @@ private slots:
     void contentAreaShowsTheBackgroundBehindTheScreen();
     void selectingAnotherTabBuildsAFreshScreen();
     void reselectingTheShownTabKeepsItsScreen();
+    void switchingTabsCrossFadesTheScreenAndTheTopBar();
     void modelChangesDoNotRebuildTheScreen();
     void holdingsAndFundingScreensShowTheKeptModels_data();
     void holdingsAndFundingScreensShowTheKeptModels();

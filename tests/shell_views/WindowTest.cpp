@@ -135,6 +135,28 @@ void WindowTest::selectingAnotherTabBuildsAFreshScreen()
     QCOMPARE(topBarTitle(*window), QStringLiteral("买入时机"));
 }
 
+void WindowTest::switchingTabsCrossFadesTheScreenAndTheTopBar()
+{
+    VantorelApp app(testAppOptions());
+    ContentView *window = app.openWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *area = window->findChild<QWidget *>(QStringLiteral("contentArea"));
+    auto *texts = window->topBar()->findChild<QWidget *>(QStringLiteral("topBarTexts"));
+    const int childrenBefore = area->children().size();
+    window->setSelectedTab(TabSelection::named("settings"));
+
+    // The new screen and the new texts fade in while the old looks, laid over them, fade out.
+    QVERIFY(window->currentScreen()->graphicsEffect());
+    QVERIFY(texts->graphicsEffect());
+    QCOMPARE(area->children().size(), childrenBefore + 1);
+    QCOMPARE(topBarTitle(*window), QStringLiteral("设置"));
+    // The old screen itself went at once; its look goes when the fade ends.
+    QTRY_VERIFY(!window->currentScreen()->graphicsEffect());
+    QTRY_VERIFY(!texts->graphicsEffect());
+    QTRY_COMPARE(area->children().size(), childrenBefore);
+}
+
 void WindowTest::reselectingTheShownTabKeepsItsScreen()
 {
     VantorelApp app(testAppOptions());
