@@ -19,7 +19,7 @@ class LocalExchangeFaults : public testing::Test
 protected:
     void TearDown() override { sharedExchange().clearFaults(); }
     LocalExchange &exchange() { return sharedExchange(); }
-    BinanceAPI api;
+    BinanceAPI api{sharedExchange().baseURL()};
 };
 
 std::optional<ApiError> failureOf(const std::function<void()> &call)
@@ -84,7 +84,7 @@ TEST_F(LocalExchangeFaults, eachFaultReachesTheClientAsItsKindOfError)
 TEST_F(LocalExchangeFaults, errorStatusesCarryTheExchangesErrorBody)
 {
     exchange().setFault("/fapi/v1/ticker/24hr", fault(500));
-    const HttpReply reply = UrlSession::get(BinanceAPI::environmentBaseURL() + "/fapi/v1/ticker/24hr?symbol=BTCUSDT");
+    const HttpReply reply = UrlSession::get(sharedExchange().baseURL() + "/fapi/v1/ticker/24hr?symbol=BTCUSDT");
     EXPECT_EQ(reply.status, 500);
     EXPECT_EQ(reply.body, R"({"code":-1000,"msg":"An unknown error occured while processing the request."})");
     exchange().setFault("/futures/data/topLongShortPositionRatio", fault(0, Body::EmptyArray));
@@ -126,13 +126,13 @@ TEST_F(LocalExchangeFaults, aSilentServerKeepsTheClientWaitingUntilItGivesUp)
     silent.silent = true;
     exchange().setFault("/fapi/v1/ping", silent);
     exchange().clearRequests();
-    EXPECT_FALSE(BinanceAPI().checkConnection());
-    const auto error = failureOf([] { UrlSession::get(BinanceAPI::environmentBaseURL() + "/fapi/v1/ping"); });
+    EXPECT_FALSE(BinanceAPI(sharedExchange().baseURL()).checkConnection());
+    const auto error = failureOf([] { UrlSession::get(sharedExchange().baseURL() + "/fapi/v1/ping"); });
     UrlSession::setTimeouts(saved);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), ApiError::kUrlDomain);
     exchange().clearFaults();
-    EXPECT_TRUE(BinanceAPI().checkConnection());
+    EXPECT_TRUE(BinanceAPI(sharedExchange().baseURL()).checkConnection());
     EXPECT_EQ(exchange().requestCount("/fapi/v1/ping"), 3);
 }
 

@@ -32,7 +32,7 @@ ApiError errorOf(const std::function<void()> &call)
 
 TEST(LocalExchange, servesTheContractListAndAllTickersThroughTheClient)
 {
-    BinanceAPI api;
+    BinanceAPI api(sharedExchange().baseURL());
     EXPECT_TRUE(api.checkConnection());
     const SyntheticMarket &market = sharedExchange().market();
 
@@ -43,7 +43,7 @@ TEST(LocalExchange, servesTheContractListAndAllTickersThroughTheClient)
         EXPECT_EQ(symbols[i].symbol, perpetuals[i]->symbol);
 
     // The raw list holds what the client filters out.
-    const auto info = decodeRecord<ExchangeInfo>(UrlSession::get(BinanceAPI::environmentBaseURL() + "/fapi/v1/exchangeInfo").body);
+    const auto info = decodeRecord<ExchangeInfo>(UrlSession::get(sharedExchange().baseURL() + "/fapi/v1/exchangeInfo").body);
     EXPECT_EQ(info.symbols.size(), market.contracts().size());
     EXPECT_GT(info.symbols.size(), symbols.size());
 
@@ -58,7 +58,7 @@ TEST(LocalExchange, servesTheContractListAndAllTickersThroughTheClient)
 
 TEST(LocalExchange, everyPathDecodesWithTheClientsStrictDecoders)
 {
-    BinanceAPI api;
+    BinanceAPI api(sharedExchange().baseURL());
     for (const char *symbol : {"BTCUSDT", "1000PEPEUSDT", P::kHistoryGaps, P::kUsdcPerpetual}) {
         SCOPED_TRACE(symbol);
         EXPECT_EQ(api.fetch24hrStats(symbol).symbol, symbol);
@@ -76,7 +76,7 @@ TEST(LocalExchange, everyPathDecodesWithTheClientsStrictDecoders)
     }
     for (const auto &[interval, limit] : std::vector<std::pair<std::string, int>>{
              {"15m", 200}, {"15m", 500}, {"1h", 500}, {"4h", 100}, {"1d", 2}, {"1d", 1500}, {"1h", 1}}) {
-        const auto candles = BinanceAPI().fetchKlines(BinanceAPI().klinesURL("ETHUSDT", interval, limit));
+        const auto candles = api.fetchKlines(api.klinesURL("ETHUSDT", interval, limit));
         EXPECT_EQ(static_cast<int>(candles.size()), limit) << interval;
         EXPECT_EQ(candles.back().closePrice, api.fetch24hrStats("ETHUSDT").lastPrice);
     }
@@ -89,14 +89,14 @@ TEST(LocalExchange, everyPathDecodesWithTheClientsStrictDecoders)
 
 TEST(LocalExchange, answersBadRequestsWithTheExchangesErrors)
 {
-    BinanceAPI api;
+    BinanceAPI api(sharedExchange().baseURL());
     const ApiError unknown = errorOf([&] { api.fetch24hrStats("NOSUCHUSDT"); });
     EXPECT_EQ(unknown.code(), 400);
     EXPECT_EQ(unknown.message(), "API错误: 400");
     EXPECT_EQ(errorOf([&] { api.fetchTopTraderRatio("btcusdt"); }).code(), 400) << "symbols are case-sensitive";
     EXPECT_EQ(errorOf([&] { api.fetchFundingRate("NEWCOINUSDT"); }).code(), 400) << "not trading yet: no data";
 
-    const std::string base = BinanceAPI::environmentBaseURL();
+    const std::string base = sharedExchange().baseURL();
     const struct
     {
         std::string target;
@@ -125,7 +125,7 @@ TEST(LocalExchange, recordsEveryRequestWithItsTimeAndStatus)
 {
     LocalExchange &exchange = sharedExchange();
     exchange.clearRequests();
-    BinanceAPI api;
+    BinanceAPI api(sharedExchange().baseURL());
     api.fetch24hrStats("BTCUSDT");
     api.fetchTopTraderRatio("ETHUSDT");
     EXPECT_THROW(api.fetchFundingRate("NOSUCHUSDT"), ApiError);
@@ -182,7 +182,7 @@ TEST(LocalExchange, reportsTheRequestWeightOfEachPath)
 TEST(LocalExchange, scansThroughTheClientFindWhatTheExpectationsSay)
 {
     LocalExchange &exchange = sharedExchange();
-    BinanceAPI api;
+    BinanceAPI api(sharedExchange().baseURL());
     std::vector<std::string> holdings, funding;
     for (const FuturesSymbol &contract : api.fetchAllSymbols()) {
         const Symbol24hrStats stats = api.fetch24hrStats(contract.symbol);
@@ -212,7 +212,7 @@ TEST(LocalExchange, answersManyConcurrentClientsAtOnce)
     std::atomic<int> answered{0};
     for (size_t i = 0; i < 64; ++i) {
         clients.emplace_back([&, i] {
-            BinanceAPI api;
+            BinanceAPI api(sharedExchange().baseURL());
             const std::string &symbol = perpetuals[i]->symbol;
             if (api.fetchFundingRate(symbol).symbol == symbol && api.fetchDailyKline(symbol))
                 ++answered;

@@ -2,6 +2,12 @@
 
 #include "support/LocalExchange.h"
 
-// The exchange the client's base URL points at for the whole test process (default
-// options). Tests that change its faults clear them again.
-LocalExchange &sharedExchange();
+// The exchange of the whole test process (default options), started on first use. Tests
+// that change its faults clear them again.
+inline LocalExchange &sharedExchange()
+{
+    // Never destroyed: the client's shared connection cache keeps its connections open to
+    // the end of the program.
+    static LocalExchange *exchange = new LocalExchange;
+    return *exchange;
+}
