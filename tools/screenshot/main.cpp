@@ -16,6 +16,7 @@
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
 #include "support/LocalExchange.h"
+#include "ChartGallery.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -190,6 +191,10 @@ int main(int argc, char *argv[])
     overview = freshMarketOverview(*window);
     if (!overview || !marketShot("empty-lists"))
         return 1;
+
+    if (!writeChartGallery(output.filePath(QStringLiteral("%1-chart-gallery.png").arg(index++, 2, 10, QLatin1Char('0')))))
+        return 1;
+    ++written;
 
     std::printf("%d screenshots\n", written);
     return 0;
