@@ -420,7 +420,7 @@ void TimeSeriesChartTest::paintsOffscreenWithoutWarnings()
     spec.valueAxis.visible = false;
     spec.background = Colors::surface();
     spec.cornerRadius = CornerRadius::sm;
-    spec.margins = {};
+    spec.margins = QMargins();
     auto chart = std::make_unique<TimeSeriesChart>(spec);
     chart->resize(300, 100);
     chart->show();

@@ -169,6 +169,8 @@ MacdCharts macdCharts(int rows)
         zeroRule(),
     };
     charts.histogram = macdChartBase();
+    // Room for three labels in the short chart.
+    charts.histogram.valueAxis.desiredMarkCount = 3;
     charts.histogram.marks = {
         ChartMark::signedBars(QStringLiteral("柱状图"), endingAtLastRow(result.histogram.value_or(none), rows),
                               ChartFill::solid(Colors::withOpacity(ChartColors::green(), 0.8)),

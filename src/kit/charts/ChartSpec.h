@@ -9,6 +9,8 @@
 #include <QMargins>
 #include <QTimeZone>
 
+#include <optional>
+
 // The horizontal (time) axis of a chart: hidden, or along the bottom edge with about
 // `desiredMarkCount` marks labelled "MM-dd HH:mm" in `zone` (invalid: the machine's local
 // time). Any thread.
@@ -47,8 +49,9 @@ struct ChartSpec
     ChartValueAxis valueAxis;
     QColor background;
     double cornerRadius = 0;
-    // Room between the chart's edges and its plot and labels.
-    QMargins margins;
+    // Room between the chart's edges and its plot and labels. Unset: half a value label's
+    // height above and below the plot, so that the top and bottom labels show whole.
+    std::optional<QMargins> margins;
 
     ChartSpec();
 

@@ -7,6 +7,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QSet>
@@ -25,6 +26,14 @@ namespace {
 constexpr double kBarWidth = 0.6;
 constexpr QSize kPreferredSize(320, 120);
 constexpr QSize kSmallestSize(80, 40);
+
+// Half a label above the top mark and below the bottom one, and a pixel to spare: an axis
+// drops a label that does not fit inside the chart.
+QMargins labelRoom()
+{
+    const int half = int(std::ceil(QFontMetricsF(Typography::caption2()).height() / 2)) + 1;
+    return QMargins(0, half, 0, half);
+}
 
 bool isDrawable(const ChartPoint &point)
 {
@@ -87,7 +96,7 @@ TimeSeriesChart::TimeSeriesChart(ChartSpec spec, QWidget *parent) : QChartView(n
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->hide();
     chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(m_spec.margins);
+    chart->setMargins(m_spec.margins.value_or(labelRoom()));
     chart->setBackgroundRoundness(m_spec.cornerRadius);
     chart->setBackgroundPen(Qt::NoPen);
     chart->setBackgroundBrush(m_spec.background);
