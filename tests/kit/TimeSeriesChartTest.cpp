@@ -351,6 +351,9 @@ void TimeSeriesChartTest::axesAreHiddenOrAtTheirEdges()
     QCOMPARE(value->max(), 3.0);
     QVERIFY(!time->isLineVisible());
     QVERIFY(value->isGridLineVisible());
+    // Drawn once, as it stands: no animation, and no legend of the chart's own.
+    QCOMPARE(chart.chart()->animationOptions(), QChart::NoAnimation);
+    QVERIFY(!chart.chart()->legend()->isVisible());
 }
 
 void TimeSeriesChartTest::emptyChartSaysSoAndPlotsNothing_data()
