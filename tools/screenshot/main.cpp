@@ -17,6 +17,7 @@
 #include "app/VantorelApp.h"
 #include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
+#include "ChartGallery.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -190,6 +191,10 @@ int main(int argc, char *argv[])
     if (gallery < 0)
         return 1;
     written += gallery;
+
+    if (!writeChartGallery(output.filePath(QStringLiteral("%1-chart-gallery.png").arg(index++, 2, 10, QLatin1Char('0')))))
+        return 1;
+    ++written;
 
     std::printf("%d screenshots\n", written);
     return 0;
