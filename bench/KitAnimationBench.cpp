@@ -6,6 +6,7 @@
 // runs its event loop for a fixed wall interval; `cpuShare` is the process's CPU time over that
 // interval in percent of one core (goal: under 3). `idle` is the same window with nothing moving.
 #include "kit/Animation.h"
+#include "kit/DesignSystem.h"
 #include "kit/LoadingIndicatorView.h"
 #include "kit/LoadingStyleView.h"
 #include "kit/ProgressRingView.h"
@@ -63,7 +64,7 @@ void drawFrames(benchmark::State &state, QWidget &widget, int periodMs = 0)
     for (auto _ : state) {
         ++frame;
         advance(widget, periodMs > 0 ? frame * kFrameMs % periodMs : frame * kFrameMs);
-        image.fill(Qt::transparent);
+        image.fill(DesignSystem::Colors::clear());
         QPainter painter(&image);
         widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         benchmark::DoNotOptimize(image.constBits());
