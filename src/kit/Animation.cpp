@@ -1,7 +1,72 @@
 #include "Animation.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The shared frame timer of every running Animation at one frame rate: one wake-up per frame
+// however many values move, and none while nothing does. Main thread.
+class AnimationClock
+{
+public:
+    static AnimationClock &at(int framesPerSecond)
+    {
+        static std::map<int, std::unique_ptr<AnimationClock>> clocks;
+        std::unique_ptr<AnimationClock> &clock = clocks[framesPerSecond];
+        if (!clock)
+            clock.reset(new AnimationClock(framesPerSecond));
+        return *clock;
+    }
+
+    static qint64 now()
+    {
+        static QElapsedTimer since = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return since.elapsed();
+    }
+
+    void add(Animation *animation)
+    {
+        m_animations.push_back(animation);
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+
+    void remove(Animation *animation)
+    {
+        std::erase(m_animations, animation);
+        if (m_animations.empty())
+            m_timer.stop();
+    }
+
+private:
+    explicit AnimationClock(int framesPerSecond)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1000 / std::max(1, framesPerSecond));
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            // A step may start or stop runs; each one running at this moment ticks once.
+            const qint64 time = now();
+            const std::vector<Animation *> ticking = m_animations;
+            for (Animation *animation : ticking) {
+                if (std::find(m_animations.begin(), m_animations.end(), animation) != m_animations.end())
+                    animation->tick(time);
+            }
+        });
+    }
+
+    QTimer m_timer;
+    std::vector<Animation *> m_animations;
+};
 
 double Animation::Timing::valueAt(qint64 elapsedMs) const
 {
@@ -19,30 +84,35 @@ double Animation::Timing::valueAt(qint64 elapsedMs) const
     return from + (to - from) * curve.valueForProgress(phase);
 }
 
-Animation::Animation(QObject *parent) : QAbstractAnimation(parent), m_owner(qobject_cast<QWidget *>(parent))
+Animation::Animation(QObject *parent) : QObject(parent), m_owner(qobject_cast<QWidget *>(parent))
 {
     if (m_owner)
         m_owner->installEventFilter(this);
 }
 
+Animation::~Animation()
+{
+    if (m_running)
+        AnimationClock::at(m_frameRate).remove(this);
+}
+
 void Animation::start(double from, double to, int durationMs, const QEasingCurve &curve, Step step, Repeat repeat)
 {
-    m_active = false;
-    QAbstractAnimation::stop();
+    stopHere();
     m_timing = Timing{from, to, durationMs, curve, repeat};
     m_step = std::move(step);
+    m_elapsedBefore = 0;
     const bool shown = !m_owner || m_owner->isVisible();
     if (durationMs <= 0 || (!shown && !repeat.endless)) {
         // Nothing to see move: the value stands at once where the run would end.
-        apply(m_timing.valueAt(qint64(repeat.delayMs) + m_timing.cycleMs()));
+        apply(m_timing.valueAt(m_timing.totalMs()));
         return;
     }
-    setLoopCount(repeat.endless ? -1 : 1);
     m_active = true;
     // The first value at once, so a run waiting to be shown stands at its start.
     apply(m_timing.valueAt(0));
     if (shown)
-        QAbstractAnimation::start();
+        run();
 }
 
 void Animation::start(double from, double to, int durationMs, const QEasingCurve &curve, Step step)
@@ -52,57 +122,78 @@ void Animation::start(double from, double to, int durationMs, const QEasingCurve
 
 void Animation::stopHere()
 {
+    pause();
     m_active = false;
-    QAbstractAnimation::stop();
 }
 
-int Animation::duration() const
-{
-    // A repeating run loops over one cycle; its delay is counted in the first loop only.
-    if (m_timing.repeat.endless)
-        return m_timing.cycleMs();
-    return m_timing.repeat.delayMs + m_timing.cycleMs();
-}
-
-void Animation::updateCurrentTime(int currentTime)
+void Animation::seek(qint64 elapsedMs)
 {
     if (!m_active)
         return;
-    const qint64 elapsed = m_timing.repeat.endless ? qint64(currentLoop()) * duration() + currentTime : currentTime;
-    apply(m_timing.valueAt(elapsed));
+    m_elapsedBefore = elapsedMs;
+    m_runningSince = AnimationClock::now();
+    if (!m_timing.repeat.endless && elapsedMs >= m_timing.totalMs()) {
+        finish();
+        return;
+    }
+    apply(m_timing.valueAt(elapsedMs));
 }
 
-void Animation::updateState(QAbstractAnimation::State newState, QAbstractAnimation::State oldState)
+void Animation::setFrameRate(int framesPerSecond)
 {
-    QAbstractAnimation::updateState(newState, oldState);
-    if (newState == QAbstractAnimation::Stopped)
-        m_active = false;
+    if (m_running)
+        return;
+    m_frameRate = std::max(1, framesPerSecond);
 }
 
 bool Animation::eventFilter(QObject *watched, QEvent *event)
 {
     // A minimised window hides its widgets with a spontaneous event while they stay "visible".
-    if (watched == m_owner && event->type() == QEvent::Show)
-        follow(true);
+    // Pausing calls no step, so a widget being destroyed is never called back.
+    if (watched == m_owner && event->type() == QEvent::Show && m_active)
+        run();
     else if (watched == m_owner && event->type() == QEvent::Hide)
-        follow(false);
-    return QAbstractAnimation::eventFilter(watched, event);
+        pause();
+    return QObject::eventFilter(watched, event);
 }
 
-void Animation::follow(bool shown)
+void Animation::run()
 {
-    if (!m_active)
+    if (m_running)
         return;
-    if (shown) {
-        if (state() == QAbstractAnimation::Paused)
-            resume();
-        else if (state() == QAbstractAnimation::Stopped)
-            QAbstractAnimation::start();
+    m_running = true;
+    m_runningSince = AnimationClock::now();
+    AnimationClock::at(m_frameRate).add(this);
+}
+
+void Animation::pause()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_elapsedBefore = elapsed(AnimationClock::now());
+    AnimationClock::at(m_frameRate).remove(this);
+}
+
+qint64 Animation::elapsed(qint64 now) const
+{
+    return m_elapsedBefore + (m_running ? now - m_runningSince : 0);
+}
+
+void Animation::tick(qint64 now)
+{
+    const qint64 time = elapsed(now);
+    if (!m_timing.repeat.endless && time >= m_timing.totalMs()) {
+        finish();
         return;
     }
-    // Pausing calls no step, so a widget being destroyed is never called back.
-    if (state() == QAbstractAnimation::Running)
-        pause();
+    apply(m_timing.valueAt(time));
+}
+
+void Animation::finish()
+{
+    stopHere();
+    apply(m_timing.endValue());
 }
 
 void Animation::apply(double value)

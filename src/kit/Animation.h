@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractAnimation>
 #include <QEasingCurve>
+#include <QObject>
 
 #include <functional>
 
@@ -17,8 +17,9 @@ class QWidget;
 // an optional start delay. When its parent is a widget it ticks only while that widget is
 // on screen: a run pauses while the widget is hidden and goes on when it is shown again; a
 // repeating run started while hidden waits to be shown, and a single run started while hidden
-// jumps to its end. Main thread, owned by its parent.
-class Animation : public QAbstractAnimation
+// jumps to its end. All runs at one frame rate share one timer, so any number of them costs
+// one wake-up per frame. Main thread, owned by its parent.
+class Animation : public QObject
 {
     Q_OBJECT
 
@@ -47,11 +48,17 @@ public:
         int cycleMs() const { return repeat.autoreverses ? 2 * durationMs : durationMs; }
         // Where a single run ends: `to`, or back at `from` when it reverses.
         double endValue() const { return repeat.autoreverses ? from : to; }
+        // How long a single run lasts, delay included.
+        qint64 totalMs() const { return qint64(repeat.delayMs) + cycleMs(); }
     };
 
     using Step = std::function<void(double value)>;
 
+    // Frames a second of the display's own refresh, the default.
+    static constexpr int kDisplayRate = 60;
+
     explicit Animation(QObject *parent);
+    ~Animation() override;
 
     // Starts a run, replacing the one before (whose last value stays where it was).
     void start(double from, double to, int durationMs, const QEasingCurve &curve, Step step, Repeat repeat);
@@ -59,28 +66,42 @@ public:
     void start(double from, double to, int durationMs, const QEasingCurve &curve, Step step);
     // Stops the run where it is; the value stays as last stepped.
     void stopHere();
+    // Moves the run to `elapsedMs` after its start and steps that value now, without waiting
+    // for the clock (a single run that reaches its end ends there).
+    void seek(qint64 elapsedMs);
+
+    // Frames a second for this animation's runs, for values that need no more to look smooth;
+    // takes effect from the next start.
+    void setFrameRate(int framesPerSecond);
+    int frameRate() const { return m_frameRate; }
 
     double value() const { return m_value; }
     const Timing &timing() const { return m_timing; }
     // True from start() until the run ends or is stopped, also while waiting to be shown.
     bool isActive() const { return m_active; }
     // True while the value is actually moving.
-    bool isRunning() const { return state() == QAbstractAnimation::Running; }
-
-    int duration() const override;
+    bool isRunning() const { return m_running; }
 
 protected:
-    void updateCurrentTime(int currentTime) override;
-    void updateState(QAbstractAnimation::State newState, QAbstractAnimation::State oldState) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void follow(bool shown);
+    friend class AnimationClock;
+
+    void run();
+    void pause();
+    void tick(qint64 now);
+    void finish();
     void apply(double value);
+    qint64 elapsed(qint64 now) const;
 
     QWidget *m_owner;
     Timing m_timing;
     Step m_step;
     double m_value = 0;
+    int m_frameRate = kDisplayRate;
     bool m_active = false;
+    bool m_running = false;
+    qint64 m_elapsedBefore = 0; // run time before the current stretch on screen
+    qint64 m_runningSince = 0;  // clock time the current stretch began
 };

@@ -16,6 +16,11 @@ QRectF DotsLoadingView::elementArea(int element, double phase) const
     return geometry().dot(element, phase);
 }
 
+double DotsLoadingView::travel() const
+{
+    return (Dots::kActive - Dots::kRest) * geometry().dotFrame() / 2.0;
+}
+
 void DotsLoadingView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

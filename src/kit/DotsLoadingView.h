@@ -16,5 +16,6 @@ public:
 
 protected:
     QRectF elementArea(int element, double phase) const override;
+    double travel() const override;
     void paintEvent(QPaintEvent *event) override;
 };

@@ -2,6 +2,7 @@
 
 #include "Motion.h"
 
+#include <algorithm>
 #include <cmath>
 
 LoadingStyleView::LoadingStyleView(const QColor &color, double size, QSizeF bounds,
@@ -11,8 +12,11 @@ LoadingStyleView::LoadingStyleView(const QColor &color, double size, QSizeF boun
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_elements.reserve(timings.size());
-    for (Animation::Timing &timing : timings)
-        m_elements.push_back(Element{std::move(timing), new Animation(this)});
+    for (Animation::Timing &timing : timings) {
+        auto *run = new Animation(this);
+        run->setFrameRate(kFrameRate);
+        m_elements.push_back(Element{std::move(timing), run});
+    }
 }
 
 std::vector<Animation::Timing> LoadingStyleView::staggered(int count, double seconds, double delaySeconds)
@@ -59,6 +63,9 @@ bool LoadingStyleView::isTicking() const
 
 void LoadingStyleView::setPhase(int element, double phase)
 {
+    // Half a device pixel of travel per step; at least a 32nd, so fades stay smooth.
+    const double steps = std::max(32.0, std::ceil(2.0 * travel() * devicePixelRatioF()));
+    phase = std::round(phase * steps) / steps;
     double &current = m_elements[size_t(element)].phase;
     if (phase == current)
         return;

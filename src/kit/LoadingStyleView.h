@@ -9,8 +9,9 @@
 
 // What the four loading styles share: a colour, a size and one animated phase per moving
 // element (0 at its rest value, 1 at its active value). While animating, each element swings
-// between the two on its own timing; otherwise every element stands at rest. Subclasses only
-// draw from the phases. Main thread.
+// between the two on its own timing; otherwise every element stands at rest. A phase moves in
+// steps of half a device pixel of the element's fastest edge, so a frame in which nothing
+// would visibly move draws nothing. Subclasses only draw from the phases. Main thread.
 class LoadingStyleView : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // An indicator says only that something is under way: 30 frames a second keep its
+    // movement smooth at half the cost of the display's rate.
+    static constexpr int kFrameRate = 30;
+
 protected:
     LoadingStyleView(const QColor &color, double size, QSizeF bounds, std::vector<Animation::Timing> timings,
                      QWidget *parent);
@@ -44,6 +49,8 @@ protected:
     // The part of the widget element `element` covers at `phase`; only that part is repainted
     // when the element moves.
     virtual QRectF elementArea(int element, double phase) const = 0;
+    // How far, in points, the fastest-moving edge of an element travels from rest to active.
+    virtual double travel() const = 0;
 
 private:
     struct Element

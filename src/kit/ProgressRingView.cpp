@@ -43,26 +43,56 @@ void ProgressRingView::setProgress(double progress)
     });
 }
 
-void ProgressRingView::paintEvent(QPaintEvent *)
+QImage ProgressRingView::blankLayer(qreal devicePixelRatio) const
 {
-    QPainter painter(this);
+    QImage layer((m_geometry.bounds() * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(devicePixelRatio);
+    layer.fill(Colors::clear());
+    return layer;
+}
+
+const QImage &ProgressRingView::track(qreal devicePixelRatio)
+{
+    if (!m_track.isNull() && m_track.devicePixelRatio() == devicePixelRatio)
+        return m_track;
+    m_track = blankLayer(devicePixelRatio);
+    QPainter painter(&m_track);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle = m_geometry.circle();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Colors::withOpacity(m_color, 0.2), m_geometry.lineWidth));
-    painter.drawEllipse(circle);
+    painter.drawEllipse(m_geometry.circle());
+    return m_track;
+}
 
+const QImage &ProgressRingView::arc(qreal devicePixelRatio)
+{
+    if (!m_arc.isNull() && m_arc.devicePixelRatio() == devicePixelRatio && m_arcProgress == m_shownProgress)
+        return m_arc;
+    m_arc = blankLayer(devicePixelRatio);
+    m_arcProgress = m_shownProgress;
     const double span = Ring::spanDegrees(m_shownProgress);
     if (span == 0)
-        return;
+        return m_arc;
+    const QRectF circle = m_geometry.circle();
+    QPainter painter(&m_arc);
+    painter.setRenderHint(QPainter::Antialiasing);
     // Full colour at the fade's start, running clockwise to 80 %; a conical gradient runs the
     // other way round, so its stops are reversed.
     QConicalGradient fade(circle.center(), Ring::kFadeStartDegrees);
     fade.setColorAt(0.0, Colors::withOpacity(m_color, 0.8));
     fade.setColorAt(1.0, m_color);
-    QPainterPath arc;
-    arc.arcMoveTo(circle, Ring::kStartDegrees);
-    arc.arcTo(circle, Ring::kStartDegrees, span);
+    QPainterPath path;
+    path.arcMoveTo(circle, Ring::kStartDegrees);
+    path.arcTo(circle, Ring::kStartDegrees, span);
     painter.setPen(QPen(QBrush(fade), m_geometry.lineWidth, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(arc);
+    painter.drawPath(path);
+    return m_arc;
+}
+
+void ProgressRingView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    painter.drawImage(QPointF(0, 0), track(ratio));
+    painter.drawImage(QPointF(0, 0), arc(ratio));
 }

@@ -3,6 +3,7 @@
 #include "ProgressGeometry.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 class Animation;
@@ -37,6 +38,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The track and the arc are drawn into images and reused until the fraction shown or the
+    // screen's pixel ratio changes: stroking a faded ring costs far more than copying it.
+    const QImage &track(qreal devicePixelRatio);
+    const QImage &arc(qreal devicePixelRatio);
+    QImage blankLayer(qreal devicePixelRatio) const;
+
+    QImage m_track;
+    QImage m_arc;
+    double m_arcProgress = 0;
+
     double m_progress;
     double m_shownProgress;
     QColor m_color;

@@ -3,6 +3,8 @@
 #include "LoadingGeometry.h"
 #include "LoadingStyleView.h"
 
+#include <QImage>
+
 // The pulse loading style: two discs about one centre that grow and fade together, 1 s each
 // way, ease-in-out. At rest it stands still at its rest values. Main thread.
 class PulseLoadingView : public LoadingStyleView
@@ -16,5 +18,14 @@ public:
 
 protected:
     QRectF elementArea(int element, double phase) const override;
+    double travel() const override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Each disc drawn once, opaque and at its largest, then only scaled and faded per frame:
+    // filling a large translucent circle anew every frame costs far more.
+    const QImage &disc(QImage &cache, double diameter, const QColor &fill, qreal devicePixelRatio);
+
+    QImage m_outer;
+    QImage m_inner;
 };

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <numbers>
+
 using LoadingGeometry::Rotate;
 
 RotateLoadingView::RotateLoadingView(const QColor &color, double size, QWidget *parent)
@@ -46,6 +48,11 @@ const QPixmap &RotateLoadingView::ring(qreal devicePixelRatio)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(arc);
     return m_ring;
+}
+
+double RotateLoadingView::travel() const
+{
+    return std::numbers::pi * size();
 }
 
 void RotateLoadingView::paintEvent(QPaintEvent *)

@@ -19,6 +19,7 @@ public:
 
 protected:
     QRectF elementArea(int element, double phase) const override;
+    double travel() const override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -14,6 +14,11 @@ QRectF WaveLoadingView::elementArea(int element, double phase) const
     return geometry().bar(element, phase);
 }
 
+double WaveLoadingView::travel() const
+{
+    return (1.0 - Wave::kRestFraction) * size() / 2.0;
+}
+
 void WaveLoadingView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

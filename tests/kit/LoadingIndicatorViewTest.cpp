@@ -207,8 +207,8 @@ void LoadingIndicatorViewTest::movesOnlyWhileShownAndRestsOtherwise()
         return true;
     };
     const auto nothingRuns = [view] {
-        for (const QAbstractAnimation *run : view->findChildren<QAbstractAnimation *>()) {
-            if (run->state() != QAbstractAnimation::Stopped)
+        for (const Animation *run : view->findChildren<Animation *>()) {
+            if (run->isActive() || run->isRunning())
                 return false;
         }
         return true;
