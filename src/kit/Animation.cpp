@@ -194,6 +194,7 @@ void Animation::finish()
 {
     stopHere();
     apply(m_timing.endValue());
+    emit finished();
 }
 
 void Animation::apply(double value)

@@ -82,6 +82,10 @@ public:
     // True while the value is actually moving.
     bool isRunning() const { return m_running; }
 
+signals:
+    // A single run has reached its end (not sent when it is stopped or replaced).
+    void finished();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -55,7 +55,7 @@ void fadeOut(QWidget *area, const QPixmap &oldLook, QPoint topLeft, int duration
         return;
     auto *overlay = new FadingLook(area, oldLook, topLeft);
     auto *animation = new Animation(overlay);
-    QObject::connect(animation, &QAbstractAnimation::finished, overlay, &QObject::deleteLater);
+    QObject::connect(animation, &Animation::finished, overlay, &QObject::deleteLater);
     animation->start(1.0, 0.0, durationMs, curve, [overlay](double opacity) { overlay->setOpacity(opacity); });
 }
 
@@ -71,7 +71,7 @@ void fadeIn(QWidget *widget, int durationMs, const QEasingCurve &curve)
     // Drawing through the effect costs a pixmap per frame; it goes once the widget is in.
     // Queued: removing the effect deletes the animation, which must not happen inside its signal.
     QObject::connect(
-        animation, &QAbstractAnimation::finished, widget,
+        animation, &Animation::finished, widget,
         [target] {
             if (target)
                 target->setGraphicsEffect(nullptr);

@@ -1,4 +1,5 @@
 #include "kit/Animation.h"
+#include "support/QtTestRun.h"
 #include "kit/Motion.h"
 
 #include <QSignalSpy>
@@ -142,5 +143,5 @@ void AnimationTest::newRunReplacesTheOneBefore()
     QVERIFY(!animation.isActive());
 }
 
-QTEST_MAIN(AnimationTest)
+VANTOREL_TEST(AnimationTest)
 #include "AnimationTest.moc"

@@ -1,4 +1,5 @@
 #include "kit/DesignSystem.h"
+#include "support/QtTestRun.h"
 #include "kit/charts/ChartColors.h"
 #include "kit/charts/ChartLegendRow.h"
 
@@ -51,5 +52,5 @@ void ChartLegendRowTest::swatchesLeadAndValueTrails()
         QCOMPARE(image.pixel(x, middle), QColor(Qt::black).rgba());
 }
 
-QTEST_MAIN(ChartLegendRowTest)
+VANTOREL_TEST(ChartLegendRowTest)
 #include "ChartLegendRowTest.moc"

@@ -1,4 +1,5 @@
 #include "kit/DesignSystem.h"
+#include "support/QtTestRun.h"
 #include "kit/charts/ChartColors.h"
 #include "kit/charts/ChartStack.h"
 #include "kit/charts/TimeSeriesChart.h"
@@ -98,5 +99,5 @@ void ChartStackTest::frameLiesUnderTheChartsOnly()
     QVERIFY(qGray(image.pixel(150, 0)) > qGray(ChartColors::black().rgba()));
 }
 
-QTEST_MAIN(ChartStackTest)
+VANTOREL_TEST(ChartStackTest)
 #include "ChartStackTest.moc"

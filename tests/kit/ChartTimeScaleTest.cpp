@@ -1,4 +1,5 @@
 #include "kit/charts/ChartTimeScale.h"
+#include "support/QtTestRun.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -241,5 +242,5 @@ void ChartTimeScaleTest::labelsReadMonthDayHourMinute()
     QCOMPARE(ChartTimeScale::label(time, zone), label);
 }
 
-QTEST_GUILESS_MAIN(ChartTimeScaleTest)
+VANTOREL_TEST(ChartTimeScaleTest)
 #include "ChartTimeScaleTest.moc"

@@ -1,4 +1,5 @@
 #include "kit/charts/ChartValueScale.h"
+#include "support/QtTestRun.h"
 
 #include <QtTest>
 
@@ -111,5 +112,5 @@ void ChartValueScaleTest::valuesTooFarApartGetNoMarks()
     QVERIFY(scale.lowerBound() < scale.upperBound() || !std::isnormal(scale.upperBound() - scale.lowerBound()));
 }
 
-QTEST_GUILESS_MAIN(ChartValueScaleTest)
+VANTOREL_TEST(ChartValueScaleTest)
 #include "ChartValueScaleTest.moc"

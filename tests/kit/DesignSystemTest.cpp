@@ -1,4 +1,5 @@
 #include "kit/DesignSystem.h"
+#include "support/QtTestRun.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -210,5 +211,5 @@ void DesignSystemTest::spacingAndCornerRadii()
         QCOMPARE(radii[i], expectedRadii[i]);
 }
 
-QTEST_MAIN(DesignSystemTest)
+VANTOREL_TEST(DesignSystemTest)
 #include "DesignSystemTest.moc"

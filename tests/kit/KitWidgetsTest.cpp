@@ -1,4 +1,5 @@
 #include "kit/DesignSystem.h"
+#include "support/QtTestRun.h"
 #include "kit/GradientScanButton.h"
 #include "kit/InfoBadge.h"
 #include "kit/Motion.h"
@@ -386,5 +387,5 @@ void KitWidgetsTest::paletteDarkensTheControls()
     QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text), Colors::textTertiary());
 }
 
-QTEST_MAIN(KitWidgetsTest)
+VANTOREL_TEST(KitWidgetsTest)
 #include "KitWidgetsTest.moc"

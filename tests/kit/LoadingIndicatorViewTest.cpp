@@ -1,4 +1,5 @@
 #include "kit/DesignSystem.h"
+#include "support/QtTestRun.h"
 #include "kit/DotsLoadingView.h"
 #include "kit/LoadingGeometry.h"
 #include "kit/LoadingIndicatorView.h"
@@ -236,5 +237,5 @@ void LoadingIndicatorViewTest::movesOnlyWhileShownAndRestsOtherwise()
     QVERIFY(nothingRuns());
 }
 
-QTEST_MAIN(LoadingIndicatorViewTest)
+VANTOREL_TEST(LoadingIndicatorViewTest)
 #include "LoadingIndicatorViewTest.moc"

@@ -1,4 +1,5 @@
 #include "kit/AnimatedCounterView.h"
+#include "support/QtTestRun.h"
 #include "kit/CounterSteps.h"
 #include "kit/DesignSystem.h"
 #include "kit/DotsLoadingView.h"
@@ -323,5 +324,5 @@ void ProgressWidgetsTest::scanProgressActivityComesAndGoes()
     QVERIFY(view.activityIndicator()->isAnimating());
 }
 
-QTEST_MAIN(ProgressWidgetsTest)
+VANTOREL_TEST(ProgressWidgetsTest)
 #include "ProgressWidgetsTest.moc"

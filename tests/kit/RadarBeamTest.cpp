@@ -1,4 +1,5 @@
 #include "kit/RadarBeam.h"
+#include "support/QtTestRun.h"
 
 #include <QtTest>
 
@@ -86,5 +87,5 @@ void RadarBeamTest::emptyRectGivesDegenerateSliceAtCentre()
     QCOMPARE(path.boundingRect().size(), QSizeF(0, 0));
 }
 
-QTEST_MAIN(RadarBeamTest)
+VANTOREL_TEST(RadarBeamTest)
 #include "RadarBeamTest.moc"

@@ -1,4 +1,5 @@
 #include "kit/SymbolImage.h"
+#include "support/QtTestRun.h"
 #include "kit/SymbolName.h"
 
 #include <QImage>
@@ -108,5 +109,5 @@ void SymbolTableTest::literalNamesResolveAtCompileTime()
              QStringLiteral("radar"));
 }
 
-QTEST_MAIN(SymbolTableTest)
+VANTOREL_TEST(SymbolTableTest)
 #include "SymbolTableTest.moc"

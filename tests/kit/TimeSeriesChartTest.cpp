@@ -1,4 +1,5 @@
 #include "kit/DesignSystem.h"
+#include "support/QtTestRun.h"
 #include "kit/charts/TimeSeriesChart.h"
 
 #include <QAreaSeries>
@@ -444,5 +445,5 @@ void TimeSeriesChartTest::paintsOffscreenWithoutWarnings()
     QCOMPARE(image.pixel(150, 80), Colors::primary().rgba());
 }
 
-QTEST_MAIN(TimeSeriesChartTest)
+VANTOREL_TEST(TimeSeriesChartTest)
 #include "TimeSeriesChartTest.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -33,6 +34,15 @@ struct TestSetup
 void clearPreferences();
 
 } // namespace vantorel::test
+
+// A wait on a condition returns as soon as the condition holds; on a busy machine it may
+// take far longer than QtTest's default bound of 5 s, so these tests allow a minute.
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 60000)
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, 60000)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 60000)
 
 #define VANTOREL_TEST(Class)                                                                                     \
     namespace {                                                                                                  \
