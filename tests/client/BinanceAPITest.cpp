@@ -366,7 +366,7 @@ TEST(UrlSessionTest, refusesUrlsItCannotFormWithoutSending)
             UrlSession::get(bad);
             ADD_FAILURE() << "accepted";
         } catch (const ApiError &error) {
-            EXPECT_EQ(error.domain(), "NSURLErrorDomain");
+            EXPECT_EQ(error.domain(), ApiError::kUrlDomain);
             EXPECT_EQ(error.code(), -1000);
         }
     }

@@ -6,12 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace {
 
 template <typename Record>
-void tryDecode(std::string_view body)
+void tryDecode(const std::string &body)
 {
     try {
         decodeRecord<Record>(body);
@@ -28,7 +28,7 @@ void tryDecode(std::string_view body)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::string_view body(reinterpret_cast<const char *>(data), size);
+    const std::string body(reinterpret_cast<const char *>(data), size);
     tryDecode<ExchangeInfo>(body);
     tryDecode<Symbol24hrStats>(body);
     tryDecode<FundingRate>(body);
