@@ -95,10 +95,16 @@ std::string perform(const Endpoint &endpoint, const UrlBuilder &request)
         throw ApiError::status(endpoint.errorLabel, reply.status, reply.retryAfterSeconds);
     }
     if (endpoint.contentLabel) {
-        std::string text;
+        // The whole body is written from where it lies; only a cut one is copied.
+        std::string cut;
+        std::string_view text;
         if (vantorel::isValidUtf8(reply.body)) {
-            text = endpoint.contentCharacters == 0 ? reply.body
-                                                   : vantorel::firstCharacters(reply.body, endpoint.contentCharacters);
+            if (endpoint.contentCharacters == 0) {
+                text = reply.body;
+            } else {
+                cut = vantorel::firstCharacters(reply.body, endpoint.contentCharacters);
+                text = cut;
+            }
         }
         vantorel::logLine(endpoint.contentLabel, text);
     }

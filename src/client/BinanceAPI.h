@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// Client of the exchange's public USDT-margined futures REST service. Holds no state:
-// every operation builds one URL, sends one GET through the shared UrlSession, checks the
+// Client of the exchange's public USDT-margined futures REST service. Holds only its
+// address: every operation builds one URL, sends one GET through the shared UrlSession, checks the
 // status where it does, writes its console lines and decodes the reply. Operations block
 // and are safe to call from any number of worker threads at once; they throw ApiError.
 class BinanceAPI
