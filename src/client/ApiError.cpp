@@ -24,13 +24,18 @@ ApiError ApiError::noData()
 
 ApiError ApiError::badUrl()
 {
-    return ApiError(kUrlDomain, kBadUrlCode, "The operation couldn’t be completed. (NSURLErrorDomain error -1000.)");
+    return ApiError(kUrlDomain, kBadUrlCode, "The URL is not valid.");
+}
+
+ApiError ApiError::cancelled()
+{
+    // The text a stopped run shows wherever its error surfaces.
+    return ApiError(kUrlDomain, kCancelledCode, "已取消");
 }
 
 ApiError ApiError::transport(int urlErrorCode, const std::string &detail)
 {
-    ApiError error(kUrlDomain, urlErrorCode, detail);
-    return error;
+    return ApiError(kUrlDomain, urlErrorCode, detail);
 }
 
 ApiError ApiError::decoding(bool missingValue, const std::string &detail)

@@ -1,15 +1,18 @@
 #include "BinanceAPI.h"
 
 #include "ApiError.h"
+#include "BaseUrlRules.h"
 #include "UrlSession.h"
 #include "core/ConsoleLog.h"
 #include "core/Utf8.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
 constexpr const char *kDefaultBaseURL = "https://fapi.binance.com";
+constexpr const char *kBaseURLVariable = "VANTOREL_API_BASE_URL";
 
 // The console labels and checks of one endpoint. A null label writes no line.
 struct Endpoint
@@ -48,11 +51,11 @@ constexpr Endpoint kOpenInterestHistory{"尝试获取历史持仓量数据: ", "
                                         "历史持仓量API错误响应: ", "历史持仓量API错误: ",
                                         "历史持仓量API响应内容前200字符: ", 200};
 
-// Builds "path?name=value&..." on the base URL with every value percent-encoded.
+// Builds "path?name=value&..." on a client's base URL with every value percent-encoded.
 class UrlBuilder
 {
 public:
-    UrlBuilder(const std::string &baseURL, const char *path) : m_url(baseURL + path) {}
+    UrlBuilder(const BinanceAPI &api, const char *path) : m_url(api.baseURL() + path), m_usable(api.hasValidBaseURL()) {}
     UrlBuilder &query(const char *name, const std::string &value)
     {
         m_url += m_hasQuery ? '&' : '?';
@@ -62,15 +65,21 @@ public:
     }
     UrlBuilder &query(const char *name, int value) { return query(name, std::to_string(value)); }
     std::string str() const { return m_url; }
+    // False for a client whose address breaks the rules: such a URL is never sent or logged.
+    bool usable() const { return m_usable; }
 
 private:
     std::string m_url;
+    bool m_usable = false;
     bool m_hasQuery = false;
 };
 
 // The request pattern every operation follows; returns the body to decode.
-std::string perform(const Endpoint &endpoint, const std::string &url)
+std::string perform(const Endpoint &endpoint, const UrlBuilder &request)
 {
+    if (!request.usable())
+        throw ApiError::badUrl();
+    const std::string url = request.str();
     if (endpoint.tryLabel)
         vantorel::logLine(endpoint.tryLabel, url);
 
@@ -86,43 +95,59 @@ std::string perform(const Endpoint &endpoint, const std::string &url)
         throw ApiError::status(endpoint.errorLabel, reply.status, reply.retryAfterSeconds);
     }
     if (endpoint.contentLabel) {
-        std::string text;
+        // The whole body is written from where it lies; only a cut one is copied.
+        std::string cut;
+        std::string_view text;
         if (vantorel::isValidUtf8(reply.body)) {
-            text = endpoint.contentCharacters == 0 ? reply.body
-                                                   : vantorel::firstCharacters(reply.body, endpoint.contentCharacters);
+            if (endpoint.contentCharacters == 0) {
+                text = reply.body;
+            } else {
+                cut = vantorel::firstCharacters(reply.body, endpoint.contentCharacters);
+                text = cut;
+            }
         }
         vantorel::logLine(endpoint.contentLabel, text);
     }
     return std::move(reply.body);
 }
 
-std::string withoutTrailingSlashes(std::string url)
+// The configured address as it stands, valid or not; the exchange's own when none is set.
+std::string configuredBaseURL()
 {
-    while (!url.empty() && url.back() == '/')
-        url.pop_back();
-    return url;
+    const char *configured = std::getenv(kBaseURLVariable);
+    return configured && *configured ? configured : kDefaultBaseURL;
 }
 
 } // namespace
 
-BinanceAPI::BinanceAPI() : BinanceAPI(environmentBaseURL())
+BinanceAPI::BinanceAPI() : BinanceAPI(configuredBaseURL())
 {
 }
 
-BinanceAPI::BinanceAPI(std::string baseURL) : m_baseURL(withoutTrailingSlashes(std::move(baseURL)))
+BinanceAPI::BinanceAPI(std::string baseURL) : m_baseURLValid(!BaseUrlRules::problem(baseURL))
 {
+    m_baseURL = m_baseURLValid ? BaseUrlRules::normalized(baseURL) : std::move(baseURL);
 }
 
 std::string BinanceAPI::environmentBaseURL()
 {
-    const char *configured = std::getenv("VANTOREL_API_BASE_URL");
-    return withoutTrailingSlashes(configured && *configured ? configured : kDefaultBaseURL);
+    const std::string configured = configuredBaseURL();
+    if (const std::optional<std::string> problem = BaseUrlRules::problem(configured))
+        throw std::invalid_argument(std::string(kBaseURLVariable) + " is not a usable exchange address: " + *problem + ".");
+    return BaseUrlRules::normalized(configured);
+}
+
+std::optional<std::string> BinanceAPI::baseURLProblem(std::string_view url)
+{
+    return BaseUrlRules::problem(url);
 }
 
 bool BinanceAPI::checkConnection()
 {
+    if (!m_baseURLValid)
+        return false;
     try {
-        return UrlSession::get(UrlBuilder(m_baseURL, "/fapi/v1/ping").str()).status == 200;
+        return UrlSession::get(UrlBuilder(*this, "/fapi/v1/ping").str()).status == 200;
     } catch (...) {
         return false;
     }
@@ -130,7 +155,7 @@ bool BinanceAPI::checkConnection()
 
 std::vector<FuturesSymbol> BinanceAPI::fetchAllSymbols()
 {
-    const std::string body = perform(kExchangeInfo, UrlBuilder(m_baseURL, "/fapi/v1/exchangeInfo").str());
+    const std::string body = perform(kExchangeInfo, UrlBuilder(*this, "/fapi/v1/exchangeInfo"));
     ExchangeInfo info = decodeRecord<ExchangeInfo>(body);
     std::vector<FuturesSymbol> trading;
     trading.reserve(info.symbols.size());
@@ -151,72 +176,67 @@ static TopTraderRatio latestSample(const std::string &body)
 
 TopTraderRatio BinanceAPI::fetchTopTraderRatio(const std::string &symbol)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortPositionRatio")
+    const UrlBuilder url = UrlBuilder(*this, "/futures/data/topLongShortPositionRatio")
                                 .query("symbol", symbol)
                                 .query("period", "5m")
-                                .query("limit", 1)
-                                .str();
+                                .query("limit", 1);
     return latestSample(perform(kPositionRatio, url));
 }
 
 TopTraderRatio BinanceAPI::fetchTopTraderAccountRatio(const std::string &symbol)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortAccountRatio")
+    const UrlBuilder url = UrlBuilder(*this, "/futures/data/topLongShortAccountRatio")
                                 .query("symbol", symbol)
                                 .query("period", "5m")
-                                .query("limit", 1)
-                                .str();
+                                .query("limit", 1);
     return latestSample(perform(kAccountRatio, url));
 }
 
 Symbol24hrStats BinanceAPI::fetch24hrStats(const std::string &symbol)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/ticker/24hr").query("symbol", symbol).str();
+    const UrlBuilder url = UrlBuilder(*this, "/fapi/v1/ticker/24hr").query("symbol", symbol);
     return decodeRecord<Symbol24hrStats>(perform(kTicker, url));
 }
 
 FundingRate BinanceAPI::fetchFundingRate(const std::string &symbol)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/premiumIndex").query("symbol", symbol).str();
+    const UrlBuilder url = UrlBuilder(*this, "/fapi/v1/premiumIndex").query("symbol", symbol);
     return decodeRecord<FundingRate>(perform(kFundingRate, url));
 }
 
 std::vector<TopTraderRatio> BinanceAPI::fetchPositionRatioHistory(const std::string &symbol,
                                                                   const std::string &period, int limit)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortPositionRatio")
+    const UrlBuilder url = UrlBuilder(*this, "/futures/data/topLongShortPositionRatio")
                                 .query("symbol", symbol)
                                 .query("period", period)
-                                .query("limit", limit)
-                                .str();
+                                .query("limit", limit);
     return decodeRecordList<TopTraderRatio>(perform(kPositionRatioHistory, url));
 }
 
 std::vector<TopTraderRatio> BinanceAPI::fetchAccountRatioHistory(const std::string &symbol,
                                                                  const std::string &period, int limit)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/futures/data/topLongShortAccountRatio")
+    const UrlBuilder url = UrlBuilder(*this, "/futures/data/topLongShortAccountRatio")
                                 .query("symbol", symbol)
                                 .query("period", period)
-                                .query("limit", limit)
-                                .str();
+                                .query("limit", limit);
     return decodeRecordList<TopTraderRatio>(perform(kAccountRatioHistory, url));
 }
 
 std::vector<FundingRateHistory> BinanceAPI::fetchFundingRateHistory(const std::string &symbol, int limit)
 {
-    const std::string url =
-        UrlBuilder(m_baseURL, "/fapi/v1/fundingRate").query("symbol", symbol).query("limit", limit).str();
+    const UrlBuilder url =
+        UrlBuilder(*this, "/fapi/v1/fundingRate").query("symbol", symbol).query("limit", limit);
     return decodeRecordList<FundingRateHistory>(perform(kFundingRateHistory, url));
 }
 
 std::optional<KlineData> BinanceAPI::fetchDailyKline(const std::string &symbol)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/klines")
+    const UrlBuilder url = UrlBuilder(*this, "/fapi/v1/klines")
                                 .query("symbol", symbol)
                                 .query("interval", "1d")
-                                .query("limit", 2)
-                                .str();
+                                .query("limit", 2);
     std::vector<KlineData> candles = decodeRecordList<KlineData>(perform(kDailyKline, url));
     if (candles.empty())
         return std::nullopt;
@@ -225,33 +245,34 @@ std::optional<KlineData> BinanceAPI::fetchDailyKline(const std::string &symbol)
 
 OpenInterestData BinanceAPI::fetchOpenInterest(const std::string &symbol)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/fapi/v1/openInterest").query("symbol", symbol).str();
+    const UrlBuilder url = UrlBuilder(*this, "/fapi/v1/openInterest").query("symbol", symbol);
     return decodeRecord<OpenInterestData>(perform(kOpenInterest, url));
 }
 
 std::vector<OpenInterestHistoryData> BinanceAPI::fetchOpenInterestHistory(const std::string &symbol,
                                                                           const std::string &period, int limit)
 {
-    const std::string url = UrlBuilder(m_baseURL, "/futures/data/openInterestHist")
+    const UrlBuilder url = UrlBuilder(*this, "/futures/data/openInterestHist")
                                 .query("symbol", symbol)
                                 .query("period", period)
-                                .query("limit", limit)
-                                .str();
+                                .query("limit", limit);
     return decodeRecordList<OpenInterestHistoryData>(perform(kOpenInterestHistory, url));
 }
 
 std::vector<Symbol24hrStats> BinanceAPI::fetchAll24hrStats()
 {
-    return decodeRecordList<Symbol24hrStats>(perform(kAllTickers, UrlBuilder(m_baseURL, "/fapi/v1/ticker/24hr").str()));
+    return decodeRecordList<Symbol24hrStats>(perform(kAllTickers, UrlBuilder(*this, "/fapi/v1/ticker/24hr")));
 }
 
 std::string BinanceAPI::klinesURL(const std::string &symbol, const std::string &interval, int limit) const
 {
-    return UrlBuilder(m_baseURL, "/fapi/v1/klines").query("symbol", symbol).query("interval", interval).query("limit", limit).str();
+    return UrlBuilder(*this, "/fapi/v1/klines").query("symbol", symbol).query("interval", interval).query("limit", limit).str();
 }
 
 std::vector<KlineData> BinanceAPI::fetchKlines(const std::string &url)
 {
+    if (!m_baseURLValid)
+        throw ApiError::badUrl();
     const HttpReply reply = UrlSession::get(url);
     // A rate-limit reply must be seen as one, so callers can wait before they go on.
     if (reply.status == 429 || reply.status == 418)

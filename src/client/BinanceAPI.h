@@ -4,27 +4,38 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// Client of the exchange's public USDT-margined futures REST service. Holds no state:
-// every operation builds one URL, sends one GET through the shared UrlSession, checks the
+// Client of the exchange's public USDT-margined futures REST service. Holds only its
+// address: every operation builds one URL, sends one GET through the shared UrlSession, checks the
 // status where it does, writes its console lines and decodes the reply. Operations block
 // and are safe to call from any number of worker threads at once; they throw ApiError.
 class BinanceAPI
 {
 public:
-    // A client of the exchange at environmentBaseURL().
+    // A client of the exchange at environmentBaseURL(). When the variable holds an address
+    // that breaks the rules, the client keeps that address: its requests fail with the
+    // bad-URL error and nothing is sent (the exchange's own address never stands in).
     BinanceAPI();
-    // A client of the exchange at `baseURL` (scheme and host, optional port; a trailing
-    // slash is dropped).
+    // A client of the exchange at `baseURL`: "https://" and a host, or "http://" and a
+    // loopback host, an optional port, an optional trailing slash (dropped). Any other text
+    // makes a client whose requests fail with the bad-URL error without sending anything.
     explicit BinanceAPI(std::string baseURL);
     virtual ~BinanceAPI() = default;
 
     // The address every request of this client goes to.
     const std::string &baseURL() const { return m_baseURL; }
+    // False when the address given at construction breaks the rules above.
+    bool hasValidBaseURL() const { return m_baseURLValid; }
 
-    // VANTOREL_API_BASE_URL when set, else the exchange's own address.
+    // VANTOREL_API_BASE_URL when set and not empty, else the exchange's own address; without
+    // its trailing slash. Throws std::invalid_argument naming the variable and what is wrong
+    // with its value when it breaks the rules above.
     static std::string environmentBaseURL();
+    // What is wrong with `url` as an exchange address (never repeating the address, which may
+    // hold a password), or none when it is usable.
+    static std::optional<std::string> baseURLProblem(std::string_view url);
 
     // True exactly when the ping is answered with status 200; never throws, never logs.
     virtual bool checkConnection();
@@ -52,8 +63,8 @@ public:
     // "/fapi/v1/klines?symbol=S&interval=I&limit=N" on baseURL(), the query values encoded.
     std::string klinesURL(const std::string &symbol, const std::string &interval, int limit) const;
 
-    // GET a kline URL through the shared session and decode the candles, oldest first.
-    // Nothing is logged and other statuses are not checked (an error reply fails in
+    // GET a kline URL through the shared session and decode the candles, oldest first; the
+    // bad-URL error without sending when this client's address is not valid. Nothing is logged and other statuses are not checked (an error reply fails in
     // decoding), except 429 and 418, which throw the status error with Retry-After.
     std::vector<KlineData> fetchKlines(const std::string &url);
 
@@ -62,4 +73,5 @@ public:
 
 private:
     std::string m_baseURL;
+    bool m_baseURLValid = false;
 };

@@ -1,14 +1,20 @@
 #include "UrlSession.h"
 
 #include "ApiError.h"
+#include "BaseUrlRules.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -32,6 +38,7 @@ public:
 
     std::atomic<long> connectSeconds{30};
     std::atomic<long> idleSeconds{60};
+    std::atomic<long> totalSeconds{30};
 
 private:
     static void lock(CURL *, curl_lock_data data, curl_lock_access, void *self)
@@ -54,34 +61,121 @@ SharedCurl &sharedCurl()
     return *instance;
 }
 
-size_t appendBody(char *data, size_t size, size_t count, void *target)
+// One transfer handle and one multi handle per thread, reused for each request: making
+// fresh ones costs more than the request itself on a kept-alive loopback connection. The
+// multi handle's poll can be woken from another thread, which is how a stop ends a
+// request that is waiting for bytes.
+struct ThreadCurl
 {
-    static_cast<std::string *>(target)->append(data, size * count);
-    return size * count;
+    ThreadCurl() : multi(curl_multi_init()), easy(curl_easy_init()) {}
+    ~ThreadCurl()
+    {
+        if (multi)
+            curl_multi_cleanup(multi);
+        if (easy)
+            curl_easy_cleanup(easy);
+    }
+    ThreadCurl(const ThreadCurl &) = delete;
+    ThreadCurl &operator=(const ThreadCurl &) = delete;
+
+    CURLM *multi = nullptr;
+    CURL *easy = nullptr;
+};
+
+ThreadCurl &threadCurl()
+{
+    sharedCurl(); // initialises libcurl before the first handle
+    thread_local ThreadCurl handles;
+    return handles;
 }
 
-// Maps libcurl's failure to the URL error codes and texts users know from the exchange apps.
-ApiError transportError(CURLcode code)
+thread_local RequestStopScope *t_innermostScope = nullptr;
+
+// What one transfer (one hop of a redirect chain) received, and why it was cut short.
+struct Hop
 {
+    std::string body;
+    bool bodyTooLarge = false;
+    size_t headerBytes = 0;
+    bool headersTooLarge = false;
+    bool inHeaders = true; // no blank line has ended the current header block yet
+};
+
+size_t onHeader(char *data, size_t size, size_t count, void *target)
+{
+    Hop &hop = *static_cast<Hop *>(target);
+    const size_t length = size * count;
+    hop.headerBytes += length;
+    if (hop.headerBytes > UrlSession::kMaxHeaderBytes) {
+        hop.headersTooLarge = true;
+        return 0;
+    }
+    const bool blank = (length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n');
+    hop.inHeaders = !blank;
+    return length;
+}
+
+size_t onBody(char *data, size_t size, size_t count, void *target)
+{
+    Hop &hop = *static_cast<Hop *>(target);
+    const size_t length = size * count;
+    if (length > UrlSession::kMaxReplyBytes - hop.body.size()) {
+        hop.bodyTooLarge = true;
+        return 0;
+    }
+    // Grow geometrically but never past the cap, and keep the padding the decoders read.
+    const size_t wanted = hop.body.size() + length + UrlSession::kBodyPadding;
+    if (wanted > hop.body.capacity()) {
+        hop.body.reserve(std::min(std::max(wanted, hop.body.capacity() * 2),
+                                  UrlSession::kMaxReplyBytes + UrlSession::kBodyPadding));
+    }
+    hop.body.append(data, length);
+    return length;
+}
+
+ApiError timedOut()
+{
+    return ApiError::transport(ApiError::kTimedOutCode, "The request timed out.");
+}
+
+ApiError redirectRefused(const char *why)
+{
+    return ApiError::transport(ApiError::kRedirectRefusedCode,
+                               std::string("The server redirected the request ") + why + "; the redirect was not followed.");
+}
+
+// Maps libcurl's failure of one transfer to this client's URL-domain codes and texts.
+ApiError transportError(CURLcode code, const Hop &hop)
+{
+    if (hop.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return ApiError::transport(ApiError::kReplyTooLargeCode, "The response exceeded the maximum allowed size.");
+    // libcurl reports a single header line over its own limit as running out of memory.
+    if (hop.headersTooLarge || (code == CURLE_OUT_OF_MEMORY && hop.inHeaders)) {
+        return ApiError::transport(ApiError::kReplyTooLargeCode,
+                                   "The response headers exceeded the maximum allowed size.");
+    }
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
-        return ApiError::transport(-1001, "The request timed out.");
+        return timedOut();
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return ApiError::transport(-1003, "A server with the specified hostname could not be found.");
+        return ApiError::transport(ApiError::kCannotFindHostCode,
+                                   "A server with the specified hostname could not be found.");
     case CURLE_COULDNT_CONNECT:
-        return ApiError::transport(-1004, "Could not connect to the server.");
-    case CURLE_TOO_MANY_REDIRECTS:
-        return ApiError::transport(-1007, "Too many HTTP redirects.");
+        return ApiError::transport(ApiError::kCannotConnectCode, "Could not connect to the server.");
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-    case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
-        return ApiError::transport(-1005, "The network connection was lost.");
+        return ApiError::transport(ApiError::kConnectionLostCode, "The network connection was lost.");
+    // The URL was checked before sending, so these come from the reply: an HTTP/0.9 reply
+    // or a status line that is not HTTP.
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return ApiError::transport(ApiError::kBadServerReplyCode, "The server's reply is not valid HTTP.");
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -91,14 +185,25 @@ ApiError transportError(CURLcode code)
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_SHUTDOWN_FAILED:
-        return ApiError::transport(-1200,
+        return ApiError::transport(ApiError::kSecureConnectionFailedCode,
                                    "An SSL error has occurred and a secure connection to the server cannot be made.");
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
         return ApiError::badUrl();
     default:
-        return ApiError::transport(-1, std::string("An unknown error occurred. (") + curl_easy_strerror(code) + ")");
+        return ApiError::transport(ApiError::kUnknownCode,
+                                   std::string("An unknown error occurred. (") + curl_easy_strerror(code) + ")");
     }
+}
+
+// Seconds from a Retry-After value: a non-negative whole number, capped at the longest ban.
+// Anything else (a date, a sign, a fraction, a number past 64 bits) gives none.
+std::optional<int> retryAfterSeconds(std::string_view value)
+{
+    uint64_t seconds = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size())
+        return std::nullopt;
+    return static_cast<int>(std::min<uint64_t>(seconds, UrlSession::kMaxRetryAfterSeconds));
 }
 
 std::optional<int> retryAfter(CURL *handle)
@@ -106,85 +211,225 @@ std::optional<int> retryAfter(CURL *handle)
     curl_header *header = nullptr;
     if (curl_easy_header(handle, "Retry-After", 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header)
         return std::nullopt;
-    const std::string_view value(header->value);
-    int seconds = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (ec != std::errc() || end != value.data() + value.size() || seconds < 0)
-        return std::nullopt; // the HTTP-date form is not used by the exchange
-    return seconds;
+    return retryAfterSeconds(header->value);
 }
 
-struct CurlDeleter
+struct CurlUrlDeleter
 {
-    void operator()(CURL *handle) const { curl_easy_cleanup(handle); }
     void operator()(CURLU *url) const { curl_url_cleanup(url); }
 };
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
+
+std::string urlPart(CURLU *url, CURLUPart part)
+{
+    char *text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text)
+        return {};
+    std::string result(text);
+    curl_free(text);
+    return result;
+}
+
+bool hasUserInfo(CURLU *url)
+{
+    return !urlPart(url, CURLUPART_USER).empty() || !urlPart(url, CURLUPART_PASSWORD).empty();
+}
+
+// Parses an http or https URL without user info; null when it is not one.
+CurlUrl requestUrl(const std::string &text)
+{
+    CurlUrl url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+        return nullptr;
+    const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME);
+    if ((scheme != "https" && scheme != "http") || urlPart(url.get(), CURLUPART_HOST).empty() || hasUserInfo(url.get()))
+        return nullptr;
+    return url;
+}
+
+// Wakes a thread's transfer loop when any of its open stop scopes is asked to stop.
+class StopWakers
+{
+public:
+    StopWakers(const std::vector<std::stop_token> &tokens, CURLM *multi)
+    {
+        for (const std::stop_token &token : tokens)
+            m_callbacks.emplace_back(token, Wake{multi});
+    }
+
+private:
+    struct Wake
+    {
+        CURLM *multi;
+        void operator()() const noexcept { curl_multi_wakeup(multi); }
+    };
+    std::list<std::stop_callback<Wake>> m_callbacks;
+};
+
+enum class TransferEnd { Finished, Stopped };
+
+// Runs the prepared transfer on this thread's multi handle until it finishes or a stop scope
+// is asked to stop. libcurl's own timeouts keep applying.
+TransferEnd runTransfer(ThreadCurl &curl, CURLcode &result)
+{
+    result = CURLE_OK;
+    if (curl_multi_add_handle(curl.multi, curl.easy) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        return TransferEnd::Finished;
+    }
+    TransferEnd end = TransferEnd::Finished;
+    for (bool done = false; !done;) {
+        if (RequestStopScope::stopRequested()) {
+            end = TransferEnd::Stopped;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(curl.multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg *message = curl_multi_info_read(curl.multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl.easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (!done && running == 0) {
+            result = CURLE_GOT_NOTHING;
+            break;
+        }
+        if (!done)
+            curl_multi_poll(curl.multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(curl.multi, curl.easy);
+    return end;
+}
 
 } // namespace
 
+RequestStopScope::RequestStopScope(std::stop_token stop) : m_stop(std::move(stop)), m_outer(t_innermostScope)
+{
+    t_innermostScope = this;
+}
+
+RequestStopScope::~RequestStopScope()
+{
+    t_innermostScope = m_outer;
+}
+
+std::vector<std::stop_token> RequestStopScope::openStopTokens()
+{
+    std::vector<std::stop_token> tokens;
+    for (const RequestStopScope *scope = t_innermostScope; scope; scope = scope->m_outer)
+        tokens.push_back(scope->m_stop);
+    return tokens;
+}
+
+bool RequestStopScope::stopRequested()
+{
+    for (const RequestStopScope *scope = t_innermostScope; scope; scope = scope->m_outer) {
+        if (scope->m_stop.stop_requested())
+            return true;
+    }
+    return false;
+}
+
 HttpReply UrlSession::get(const std::string &url)
 {
+    if (RequestStopScope::stopRequested())
+        throw ApiError::cancelled();
+    CurlUrl current = requestUrl(url);
+    if (!current)
+        throw ApiError::badUrl();
+    const std::string originHost = urlPart(current.get(), CURLUPART_HOST);
+
     SharedCurl &shared = sharedCurl();
+    ThreadCurl &curl = threadCurl();
+    if (!curl.easy || !curl.multi)
+        throw ApiError::transport(ApiError::kUnknownCode, "An unknown error occurred.");
+    const StopWakers wakers(RequestStopScope::openStopTokens(), curl.multi);
 
-    const std::unique_ptr<CURLU, CurlDeleter> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        throw ApiError::badUrl();
-    char *scheme = nullptr;
-    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
-        throw ApiError::badUrl();
-    const std::string schemeText(scheme);
-    curl_free(scheme);
-    if (schemeText != "https" && schemeText != "http")
-        throw ApiError::badUrl();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(shared.totalSeconds.load());
+    std::set<std::string> visited{url};
+    for (int redirects = 0;; ++redirects) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw timedOut();
 
-    // One handle per thread, reset for each request: making a fresh one costs more than the
-    // request itself on a kept-alive loopback connection.
-    thread_local const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-    if (!handle)
-        throw ApiError::transport(-1, "An unknown error occurred.");
-    CURL *h = handle.get();
-    curl_easy_reset(h);
-    HttpReply reply;
-    curl_easy_setopt(h, CURLOPT_SHARE, shared.share());
-    curl_easy_setopt(h, CURLOPT_CURLU, parsed.get());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    // The shared cache keeps as many idle connections as the market overview runs requests
-    // at once, so its next burst reuses them instead of opening new ones.
-    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 32L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, shared.connectSeconds.load());
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, shared.idleSeconds.load());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
+        CURL *h = curl.easy;
+        curl_easy_reset(h);
+        Hop hop;
+        curl_easy_setopt(h, CURLOPT_SHARE, shared.share());
+        curl_easy_setopt(h, CURLOPT_CURLU, current.get());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        // Each redirect is checked here before it is followed.
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        // The shared cache keeps as many idle connections as the market overview runs
+        // requests at once, so its next burst reuses them instead of opening new ones.
+        curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 32L);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, shared.connectSeconds.load());
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, shared.idleSeconds.load());
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        // Refuses an announced length over the cap before any of the body arrives.
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &hop);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &hop);
 
-    const CURLcode result = curl_easy_perform(h);
-    if (result != CURLE_OK)
-        throw transportError(result);
+        CURLcode result = CURLE_OK;
+        if (runTransfer(curl, result) == TransferEnd::Stopped)
+            throw ApiError::cancelled();
+        if (result != CURLE_OK)
+            throw transportError(result, hop);
 
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    reply.status = static_cast<int>(status);
-    if (reply.status == 429 || reply.status == 418)
-        reply.retryAfterSeconds = retryAfter(h);
-    return reply;
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        char *location = nullptr;
+        if (redirect && curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+            const std::string target(location);
+            CurlUrl next = requestUrl(target);
+            if (!next)
+                throw redirectRefused("to an address that is not a usable http or https address");
+            const std::string host = urlPart(next.get(), CURLUPART_HOST);
+            if (!BaseUrlRules::sameHost(host, originHost))
+                throw redirectRefused("to another host");
+            if (!BaseUrlRules::allowsScheme(urlPart(next.get(), CURLUPART_SCHEME), host))
+                throw redirectRefused("to an address that is not https");
+            if (redirects == kMaxRedirects || !visited.insert(target).second)
+                throw ApiError::transport(ApiError::kTooManyRedirectsCode, "Too many HTTP redirects.");
+            current = std::move(next);
+            continue;
+        }
+
+        HttpReply reply;
+        reply.status = static_cast<int>(status);
+        reply.body = std::move(hop.body);
+        if (reply.status == 429 || reply.status == 418)
+            reply.retryAfterSeconds = retryAfter(h);
+        return reply;
+    }
 }
 
 void UrlSession::setTimeouts(Timeouts timeouts)
 {
     sharedCurl().connectSeconds = static_cast<long>(timeouts.connect.count());
     sharedCurl().idleSeconds = static_cast<long>(timeouts.idle.count());
+    sharedCurl().totalSeconds = static_cast<long>(timeouts.total.count());
 }
 
 UrlSession::Timeouts UrlSession::timeouts()
 {
     return {std::chrono::seconds(sharedCurl().connectSeconds.load()),
-            std::chrono::seconds(sharedCurl().idleSeconds.load())};
+            std::chrono::seconds(sharedCurl().idleSeconds.load()),
+            std::chrono::seconds(sharedCurl().totalSeconds.load())};
 }
 
 std::string percentEncodeQueryValue(std::string_view value)

@@ -1,214 +1,302 @@
 #include "WireRecords.h"
 
 #include "ApiError.h"
+#include "UrlSession.h"
 
 #include <simdjson.h>
 
+#include <array>
+#include <bitset>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
-using simdjson::dom::element;
-using simdjson::dom::element_type;
-using simdjson::dom::object;
+using simdjson::ondemand::array;
+using simdjson::ondemand::object;
+using simdjson::ondemand::value;
+
+static_assert(UrlSession::kBodyPadding >= simdjson::SIMDJSON_PADDING, "reply bodies keep the padding the parser reads");
+
+// Bodies up to this size leave the thread's parser buffers in place for the next reply;
+// a larger one releases them, so one big reply does not hold memory for the thread's life.
+constexpr size_t kKeptParserCapacity = size_t(4) * 1024 * 1024;
 
 [[noreturn]] void fail(bool missingValue, const std::string &detail)
 {
     throw ApiError::decoding(missingValue, detail);
 }
 
-object asObject(const element &value, const char *what)
+[[noreturn]] void malformed(simdjson::error_code error)
 {
-    object result;
-    if (value.get_object().get(result) != simdjson::SUCCESS)
-        fail(false, std::string("expected an object for ") + what);
-    return result;
+    fail(false, std::string("malformed JSON: ") + simdjson::error_message(error));
 }
 
-element valueAt(const object &owner, std::string_view key)
+// A present, non-null value; a null counts as missing.
+void requirePresent(value &item, std::string_view name)
 {
-    element value;
-    if (owner.at_key(key).get(value) != simdjson::SUCCESS)
-        fail(true, "key '" + std::string(key) + "' not found");
-    if (value.is_null())
-        fail(true, "value of '" + std::string(key) + "' is null");
-    return value;
+    bool isNull = false;
+    if (const auto error = item.is_null().get(isNull))
+        malformed(error);
+    if (isNull)
+        fail(true, "value of '" + std::string(name) + "' is null");
 }
 
-std::string textOf(const element &value, std::string_view name)
+std::string textOf(value item, std::string_view name)
 {
+    requirePresent(item, name);
     std::string_view text;
-    if (value.get_string().get(text) != simdjson::SUCCESS)
+    if (item.get_string().get(text) != simdjson::SUCCESS)
         fail(false, "value of '" + std::string(name) + "' is not a string");
     return std::string(text);
 }
 
-int64_t integerOf(const element &value, std::string_view name)
+int64_t integerOf(value item, std::string_view name)
 {
+    requirePresent(item, name);
     // Only a whole number written without fraction or exponent within the signed 64-bit range.
-    if (value.type() != element_type::INT64)
+    int64_t number = 0;
+    if (item.get_int64().get(number) != simdjson::SUCCESS)
         fail(false, "value of '" + std::string(name) + "' is not a 64-bit integer");
-    return int64_t(value);
+    return number;
 }
 
-std::string text(const object &owner, std::string_view key) { return textOf(valueAt(owner, key), key); }
-int64_t integer(const object &owner, std::string_view key) { return integerOf(valueAt(owner, key), key); }
+// Walks one JSON object once. The first occurrence of each of `keys` is handed to
+// read(index, value); every other key's value is stepped over without being interpreted,
+// so a key this program does not read can hold anything well-formed. A missing key fails.
+template <size_t N, typename Read>
+void readFields(value item, const char *what, const std::array<std::string_view, N> &keys, Read &&read)
+{
+    object fields;
+    if (item.get_object().get(fields) != simdjson::SUCCESS)
+        fail(false, std::string("expected an object for ") + what);
+    std::bitset<N> seen;
+    for (auto field : fields) {
+        std::string_view key;
+        if (const auto error = field.unescaped_key().get(key))
+            malformed(error);
+        for (size_t i = 0; i < N; ++i) {
+            if (!seen[i] && key == keys[i]) {
+                seen[i] = true;
+                value fieldValue;
+                if (const auto error = field.value().get(fieldValue))
+                    malformed(error);
+                read(i, fieldValue);
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < N; ++i) {
+        if (!seen[i])
+            fail(true, "key '" + std::string(keys[i]) + "' not found");
+    }
+}
+
+// Calls each(value) for every element of a JSON array.
+template <typename Each>
+void forEachElement(value item, const char *what, Each &&each)
+{
+    array elements;
+    if (item.get_array().get(elements) != simdjson::SUCCESS)
+        fail(false, std::string("expected an array for ") + what);
+    for (auto element : elements) {
+        value elementValue;
+        if (const auto error = element.get(elementValue))
+            malformed(error);
+        each(elementValue);
+    }
+}
 
 template <typename Record>
-Record fromElement(const element &value);
+Record fromValue(value item);
 
 template <>
-TopTraderRatio fromElement(const element &value)
+TopTraderRatio fromValue(value item)
 {
-    const object o = asObject(value, "TopTraderRatio");
+    static constexpr std::array<std::string_view, 5> kKeys{"symbol", "longShortRatio", "longAccount", "shortAccount",
+                                                           "timestamp"};
     TopTraderRatio r;
-    r.symbol = text(o, "symbol");
-    r.longShortRatio = text(o, "longShortRatio");
-    r.longAccount = text(o, "longAccount");
-    r.shortAccount = text(o, "shortAccount");
-    r.timestamp = integer(o, "timestamp");
+    readFields(item, "TopTraderRatio", kKeys, [&](size_t i, value v) {
+        switch (i) {
+        case 0: r.symbol = textOf(v, kKeys[i]); break;
+        case 1: r.longShortRatio = textOf(v, kKeys[i]); break;
+        case 2: r.longAccount = textOf(v, kKeys[i]); break;
+        case 3: r.shortAccount = textOf(v, kKeys[i]); break;
+        default: r.timestamp = integerOf(v, kKeys[i]); break;
+        }
+    });
     return r;
 }
 
 template <>
-FuturesSymbol fromElement(const element &value)
+FuturesSymbol fromValue(value item)
 {
-    const object o = asObject(value, "FuturesSymbol");
+    static constexpr std::array<std::string_view, 5> kKeys{"symbol", "status", "baseAsset", "quoteAsset",
+                                                           "contractType"};
     FuturesSymbol r;
-    r.symbol = text(o, "symbol");
-    r.status = text(o, "status");
-    r.baseAsset = text(o, "baseAsset");
-    r.quoteAsset = text(o, "quoteAsset");
-    r.contractType = text(o, "contractType");
+    std::string *const targets[] = {&r.symbol, &r.status, &r.baseAsset, &r.quoteAsset, &r.contractType};
+    readFields(item, "FuturesSymbol", kKeys, [&](size_t i, value v) { *targets[i] = textOf(v, kKeys[i]); });
     return r;
 }
 
 template <>
-ExchangeInfo fromElement(const element &value)
+ExchangeInfo fromValue(value item)
 {
-    const object o = asObject(value, "ExchangeInfo");
-    simdjson::dom::array list;
-    if (valueAt(o, "symbols").get_array().get(list) != simdjson::SUCCESS)
-        fail(false, "value of 'symbols' is not an array");
+    static constexpr std::array<std::string_view, 1> kKeys{"symbols"};
     ExchangeInfo r;
-    r.symbols.reserve(list.size());
-    for (element entry : list)
-        r.symbols.push_back(fromElement<FuturesSymbol>(entry));
+    readFields(item, "ExchangeInfo", kKeys, [&](size_t, value symbols) {
+        requirePresent(symbols, kKeys[0]);
+        forEachElement(symbols, "symbols", [&](value entry) { r.symbols.push_back(fromValue<FuturesSymbol>(entry)); });
+    });
     return r;
 }
 
 template <>
-Symbol24hrStats fromElement(const element &value)
+Symbol24hrStats fromValue(value item)
 {
-    const object o = asObject(value, "Symbol24hrStats");
+    static constexpr std::array<std::string_view, 5> kKeys{"symbol", "quoteVolume", "priceChangePercent", "lastPrice",
+                                                           "openPrice"};
     Symbol24hrStats r;
-    r.symbol = text(o, "symbol");
-    r.quoteVolume = text(o, "quoteVolume");
-    r.priceChangePercent = text(o, "priceChangePercent");
-    r.lastPrice = text(o, "lastPrice");
-    r.openPrice = text(o, "openPrice");
+    std::string *const targets[] = {&r.symbol, &r.quoteVolume, &r.priceChangePercent, &r.lastPrice, &r.openPrice};
+    readFields(item, "Symbol24hrStats", kKeys, [&](size_t i, value v) { *targets[i] = textOf(v, kKeys[i]); });
     return r;
 }
 
 template <>
-FundingRate fromElement(const element &value)
+FundingRate fromValue(value item)
 {
-    const object o = asObject(value, "FundingRate");
+    static constexpr std::array<std::string_view, 3> kKeys{"symbol", "lastFundingRate", "nextFundingTime"};
     FundingRate r;
-    r.symbol = text(o, "symbol");
-    r.lastFundingRate = text(o, "lastFundingRate");
-    r.nextFundingTime = integer(o, "nextFundingTime");
+    readFields(item, "FundingRate", kKeys, [&](size_t i, value v) {
+        switch (i) {
+        case 0: r.symbol = textOf(v, kKeys[i]); break;
+        case 1: r.lastFundingRate = textOf(v, kKeys[i]); break;
+        default: r.nextFundingTime = integerOf(v, kKeys[i]); break;
+        }
+    });
     return r;
 }
 
 template <>
-FundingRateHistory fromElement(const element &value)
+FundingRateHistory fromValue(value item)
 {
-    const object o = asObject(value, "FundingRateHistory");
+    static constexpr std::array<std::string_view, 3> kKeys{"symbol", "fundingRate", "fundingTime"};
     FundingRateHistory r;
-    r.symbol = text(o, "symbol");
-    r.fundingRate = text(o, "fundingRate");
-    r.fundingTime = integer(o, "fundingTime");
+    readFields(item, "FundingRateHistory", kKeys, [&](size_t i, value v) {
+        switch (i) {
+        case 0: r.symbol = textOf(v, kKeys[i]); break;
+        case 1: r.fundingRate = textOf(v, kKeys[i]); break;
+        default: r.fundingTime = integerOf(v, kKeys[i]); break;
+        }
+    });
     return r;
 }
 
 template <>
-OpenInterestData fromElement(const element &value)
+OpenInterestData fromValue(value item)
 {
-    const object o = asObject(value, "OpenInterestData");
+    static constexpr std::array<std::string_view, 3> kKeys{"openInterest", "symbol", "time"};
     OpenInterestData r;
-    r.openInterest = text(o, "openInterest");
-    r.symbol = text(o, "symbol");
-    r.time = integer(o, "time");
+    readFields(item, "OpenInterestData", kKeys, [&](size_t i, value v) {
+        switch (i) {
+        case 0: r.openInterest = textOf(v, kKeys[i]); break;
+        case 1: r.symbol = textOf(v, kKeys[i]); break;
+        default: r.time = integerOf(v, kKeys[i]); break;
+        }
+    });
     return r;
 }
 
 template <>
-OpenInterestHistoryData fromElement(const element &value)
+OpenInterestHistoryData fromValue(value item)
 {
-    const object o = asObject(value, "OpenInterestHistoryData");
+    static constexpr std::array<std::string_view, 4> kKeys{"symbol", "sumOpenInterest", "sumOpenInterestValue",
+                                                           "timestamp"};
     OpenInterestHistoryData r;
-    r.symbol = text(o, "symbol");
-    r.sumOpenInterest = text(o, "sumOpenInterest");
-    r.sumOpenInterestValue = text(o, "sumOpenInterestValue");
-    r.timestamp = integer(o, "timestamp");
+    readFields(item, "OpenInterestHistoryData", kKeys, [&](size_t i, value v) {
+        switch (i) {
+        case 0: r.symbol = textOf(v, kKeys[i]); break;
+        case 1: r.sumOpenInterest = textOf(v, kKeys[i]); break;
+        case 2: r.sumOpenInterestValue = textOf(v, kKeys[i]); break;
+        default: r.timestamp = integerOf(v, kKeys[i]); break;
+        }
+    });
     return r;
 }
 
 template <>
-KlineData fromElement(const element &value)
+KlineData fromValue(value item)
 {
-    simdjson::dom::array candle;
-    if (value.get_array().get(candle) != simdjson::SUCCESS)
-        fail(false, "expected an array for KlineData");
-    static constexpr const char *kNames[12] = {"openTime", "openPrice", "highPrice", "lowPrice",
-                                                "closePrice", "volume", "closeTime", "quoteAssetVolume",
-                                                "numberOfTrades", "takerBuyBaseAssetVolume",
-                                                "takerBuyQuoteAssetVolume", "ignore"};
-    element items[12];
+    static constexpr std::string_view kNames[12] = {"openTime", "openPrice", "highPrice", "lowPrice",
+                                                    "closePrice", "volume", "closeTime", "quoteAssetVolume",
+                                                    "numberOfTrades", "takerBuyBaseAssetVolume",
+                                                    "takerBuyQuoteAssetVolume", "ignore"};
+    KlineData r;
+    std::string *const texts[12] = {nullptr, &r.openPrice, &r.highPrice, &r.lowPrice, &r.closePrice, &r.volume,
+                                    nullptr, &r.quoteAssetVolume, nullptr, &r.takerBuyBaseAssetVolume,
+                                    &r.takerBuyQuoteAssetVolume, &r.ignore};
+    int64_t *const integers[12] = {&r.openTime, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   &r.closeTime, nullptr, &r.numberOfTrades, nullptr, nullptr, nullptr};
     size_t count = 0;
-    for (element item : candle) {
-        if (count == 12)
-            break; // elements after the twelfth are not read
-        items[count++] = item;
-    }
+    forEachElement(item, "KlineData", [&](value element) {
+        // Elements after the twelfth are stepped over unread.
+        if (count < 12) {
+            if (texts[count])
+                *texts[count] = textOf(element, kNames[count]);
+            else
+                *integers[count] = integerOf(element, kNames[count]);
+        }
+        ++count;
+    });
     if (count < 12)
         fail(true, "candle has " + std::to_string(count) + " elements, 12 needed");
-    for (size_t i = 0; i < 12; ++i) {
-        if (items[i].is_null())
-            fail(true, std::string("candle element '") + kNames[i] + "' is null");
-    }
-    KlineData r;
-    r.openTime = integerOf(items[0], kNames[0]);
-    r.openPrice = textOf(items[1], kNames[1]);
-    r.highPrice = textOf(items[2], kNames[2]);
-    r.lowPrice = textOf(items[3], kNames[3]);
-    r.closePrice = textOf(items[4], kNames[4]);
-    r.volume = textOf(items[5], kNames[5]);
-    r.closeTime = integerOf(items[6], kNames[6]);
-    r.quoteAssetVolume = textOf(items[7], kNames[7]);
-    r.numberOfTrades = integerOf(items[8], kNames[8]);
-    r.takerBuyBaseAssetVolume = textOf(items[9], kNames[9]);
-    r.takerBuyQuoteAssetVolume = textOf(items[10], kNames[10]);
-    r.ignore = textOf(items[11], kNames[11]);
     return r;
-}
-
-element parseBody(simdjson::dom::parser &parser, std::string_view json)
-{
-    element root;
-    const auto error = parser.parse(json.data(), json.size(), true).get(root);
-    if (error != simdjson::SUCCESS)
-        fail(false, std::string("malformed JSON: ") + simdjson::error_message(error));
-    return root;
 }
 
 // A parser keeps its buffers between calls; one per thread keeps concurrent decoding safe.
-simdjson::dom::parser &threadParser()
+simdjson::ondemand::parser &threadParser()
 {
-    thread_local simdjson::dom::parser parser;
+    thread_local simdjson::ondemand::parser parser;
     return parser;
+}
+
+// Decodes the one JSON value of a whole body with `read` and checks nothing follows it. The
+// body is read in place when its buffer has the parser's padding after the end (every reply
+// from UrlSession has); anything else is copied once into a padded buffer.
+template <typename Read>
+auto decodeBody(const std::string &json, Read &&read)
+{
+    simdjson::ondemand::parser &parser = threadParser();
+    struct ReleaseLargeBuffers
+    {
+        simdjson::ondemand::parser &parser;
+        size_t size;
+        ~ReleaseLargeBuffers()
+        {
+            if (size > kKeptParserCapacity)
+                parser = simdjson::ondemand::parser();
+        }
+    } release{parser, json.size()};
+
+    simdjson::padded_string copy;
+    simdjson::ondemand::document document;
+    const bool padded = json.capacity() >= json.size() + simdjson::SIMDJSON_PADDING;
+    if (!padded)
+        copy = simdjson::padded_string(json);
+    const auto error = padded ? parser.iterate(json.data(), json.size(), json.capacity()).get(document)
+                              : parser.iterate(copy).get(document);
+    if (error)
+        malformed(error);
+    value root;
+    if (const auto rootError = document.get_value().get(root)) {
+        if (rootError == simdjson::SCALAR_DOCUMENT_AS_VALUE)
+            fail(false, "expected an object or an array");
+        malformed(rootError);
+    }
+    auto result = read(root);
+    const char *after = nullptr;
+    if (document.current_location().get(after) == simdjson::SUCCESS)
+        fail(false, "malformed JSON: content after the value");
+    return result;
 }
 
 // --- encoding ---
@@ -280,28 +368,24 @@ private:
 } // namespace
 
 template <typename Record>
-Record decodeRecord(std::string_view json)
+Record decodeRecord(const std::string &json)
 {
-    return fromElement<Record>(parseBody(threadParser(), json));
+    return decodeBody(json, [](value root) { return fromValue<Record>(root); });
 }
 
 template <typename Record>
-std::vector<Record> decodeRecordList(std::string_view json)
+std::vector<Record> decodeRecordList(const std::string &json)
 {
-    const element root = parseBody(threadParser(), json);
-    simdjson::dom::array list;
-    if (root.get_array().get(list) != simdjson::SUCCESS)
-        fail(false, "expected an array");
-    std::vector<Record> records;
-    records.reserve(list.size());
-    for (element entry : list)
-        records.push_back(fromElement<Record>(entry));
-    return records;
+    return decodeBody(json, [](value root) {
+        std::vector<Record> records;
+        forEachElement(root, "the list", [&](value entry) { records.push_back(fromValue<Record>(entry)); });
+        return records;
+    });
 }
 
 #define VANTOREL_DECODER(Record)                                                                                  \
-    template Record decodeRecord<Record>(std::string_view);                                                        \
-    template std::vector<Record> decodeRecordList<Record>(std::string_view);
+    template Record decodeRecord<Record>(const std::string &);                                                     \
+    template std::vector<Record> decodeRecordList<Record>(const std::string &);
 
 VANTOREL_DECODER(TopTraderRatio)
 VANTOREL_DECODER(FuturesSymbol)

@@ -89,12 +89,14 @@ struct KlineData
 
 // Strict decoding of one whole reply body. A missing key, a null, a value of the wrong
 // JSON type, an integer out of the 64-bit range or malformed JSON throws the decoding
-// ApiError; one bad element fails a whole list. Extra keys are ignored.
+// ApiError; one bad element fails a whole list. Keys a record does not read are stepped
+// over without interpreting their values, so they may hold any well-formed JSON (numbers
+// of any size included). A body from UrlSession is read in place, without a copy.
 template <typename Record>
-Record decodeRecord(std::string_view json);
+Record decodeRecord(const std::string &json);
 
 template <typename Record>
-std::vector<Record> decodeRecordList(std::string_view json);
+std::vector<Record> decodeRecordList(const std::string &json);
 
 // The JSON object of a record: keys are the field names in declared order (KlineData too).
 std::string encodeRecord(const TopTraderRatio &record);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -61,6 +62,124 @@ protected:
 TEST_F(BinanceAPITest, baseUrlHasNoTrailingSlash)
 {
     EXPECT_EQ(BinanceAPI::environmentBaseURL(), testServer().baseURL());
+}
+
+TEST(BinanceAPIAddress, acceptsOnlySchemeHostAndPort)
+{
+    const struct
+    {
+        const char *url;
+        const char *problem; // a word of the description; null: usable
+    } cases[] = {
+        {"https://fapi.binance.com", nullptr},
+        {"https://fapi.binance.com/", nullptr},
+        {"https://FAPI.binance.com:443", nullptr},
+        {"https://[2001:db8::1]:8443", nullptr},
+        {"http://127.0.0.1:8080", nullptr},
+        {"http://127.200.3.4/", nullptr},
+        {"http://localhost:1234", nullptr},
+        {"http://[::1]:8080", nullptr},
+        {"", "empty"},
+        {"fapi.binance.com", "https://"},
+        {"ftp://fapi.binance.com", "https://"},
+        {"HTTPS://fapi.binance.com", "https://"},
+        {" https://fapi.binance.com", "https://"},
+        {"https://", "host is missing"},
+        {"https://:443", "host is missing"},
+        {"https://fapi.binance.com//", "path"},
+        {"https://fapi.binance.com/fapi", "path"},
+        {"https://fapi.binance.com?x=1", "query"},
+        {"https://fapi.binance.com/?x=1", "query"},
+        {"https://fapi.binance.com#", "fragment"},
+        {"https://user:secret@fapi.binance.com", "user info"},
+        {"https://user@fapi.binance.com", "user info"},
+        {"https://fapi.binance.com:", "port"},
+        {"https://fapi.binance.com:0", "port"},
+        {"https://fapi.binance.com:65536", "port"},
+        {"https://fapi.binance.com:44a", "port"},
+        {"https://fapi.binance.com ", "host"},
+        {"https://fapi..binance.com", "host"},
+        {"https://[::1", "host"},
+        {"https://[::g]", "host"},
+        {"http://fapi.binance.com", "loopback"},
+        {"http://10.0.0.1", "loopback"},
+        {"http://127.0.0.1.example.com", "loopback"},
+        {"http://127.1", "loopback"},
+        {"http://[::2]", "loopback"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::optional<std::string> problem = BinanceAPI::baseURLProblem(c.url);
+        if (!c.problem) {
+            EXPECT_FALSE(problem) << *problem;
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+        EXPECT_EQ(problem->find("secret"), std::string::npos);
+    }
+}
+
+TEST(BinanceAPIAddress, aClientWithABadAddressSendsAndLogsNothing)
+{
+    testServer().reset();
+    const std::string port = std::to_string(testServer().port());
+    for (const std::string &bad : {"http://user:secret@127.0.0.1:" + port, testServer().baseURL() + "/fapi",
+                                   std::string("not an address")}) {
+        SCOPED_TRACE(bad);
+        BinanceAPI api(bad);
+        EXPECT_FALSE(api.hasValidBaseURL());
+        bool connected = true;
+        const Lines lines = consoleLinesOf([&] {
+            connected = api.checkConnection();
+            const std::function<void()> calls[] = {[&] { api.fetch24hrStats("BTCUSDT"); },
+                                                   [&] { api.fetchAllSymbols(); },
+                                                   [&] { api.fetchTopTraderRatio("BTCUSDT"); },
+                                                   [&] { api.fetchKlines(api.klinesURL("BTCUSDT", "4h", 100)); }};
+            for (const auto &call : calls) {
+                try {
+                    call();
+                    ADD_FAILURE() << "the request was made";
+                } catch (const ApiError &error) {
+                    EXPECT_EQ(error.code(), ApiError::kBadUrlCode);
+                    EXPECT_EQ(error.message(), "The URL is not valid.");
+                }
+            }
+        });
+        EXPECT_FALSE(connected);
+        EXPECT_TRUE(lines.empty());
+    }
+    EXPECT_TRUE(testServer().targets().empty()) << "nothing may be sent";
+}
+
+TEST(BinanceAPIAddress, environmentAddressIsCheckedAndNeverReplaced)
+{
+    const std::string saved = BinanceAPI::environmentBaseURL();
+    struct Restore
+    {
+        std::string value;
+        ~Restore() { setenv("VANTOREL_API_BASE_URL", value.c_str(), 1); }
+    } restore{saved};
+
+    setenv("VANTOREL_API_BASE_URL", "https://user:secret@example.com/", 1);
+    try {
+        BinanceAPI::environmentBaseURL();
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument &error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("VANTOREL_API_BASE_URL"), std::string::npos) << message;
+        EXPECT_NE(message.find("user info"), std::string::npos) << message;
+        EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+    }
+    // A client made from the variable keeps the bad address rather than the exchange's own.
+    const BinanceAPI fromEnvironment;
+    EXPECT_FALSE(fromEnvironment.hasValidBaseURL());
+    EXPECT_EQ(fromEnvironment.baseURL().find("binance"), std::string::npos);
+
+    setenv("VANTOREL_API_BASE_URL", "http://localhost:8080/", 1);
+    EXPECT_EQ(BinanceAPI::environmentBaseURL(), "http://localhost:8080");
+    unsetenv("VANTOREL_API_BASE_URL");
+    EXPECT_EQ(BinanceAPI::environmentBaseURL(), "https://fapi.binance.com");
 }
 
 TEST_F(BinanceAPITest, writesEachOperationsLinesOnSuccess)
@@ -360,16 +479,21 @@ TEST(UrlSessionTest, silentServerFailsInsteadOfHanging)
 
 TEST(UrlSessionTest, refusesUrlsItCannotFormWithoutSending)
 {
-    for (const char *bad : {"", "not a url", "ftp://127.0.0.1/x", "file:///etc/passwd", "http://[::1"}) {
+    testServer().reset();
+    const std::string withUserInfo = "http://user:secret@127.0.0.1:" + std::to_string(testServer().port()) + "/fapi/v1/ping";
+    for (const std::string &bad : {std::string(), std::string("not a url"), std::string("ftp://127.0.0.1/x"),
+                                   std::string("file:///etc/passwd"), std::string("http://[::1"), withUserInfo}) {
         SCOPED_TRACE(bad);
         try {
             UrlSession::get(bad);
             ADD_FAILURE() << "accepted";
         } catch (const ApiError &error) {
-            EXPECT_EQ(error.domain(), "NSURLErrorDomain");
+            EXPECT_EQ(error.domain(), "URLError");
             EXPECT_EQ(error.code(), -1000);
+            EXPECT_EQ(error.message(), "The URL is not valid.");
         }
     }
+    EXPECT_TRUE(testServer().targets().empty());
 }
 
 TEST(UrlSessionTest, closedPortIsATransportError)

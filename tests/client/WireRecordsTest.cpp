@@ -190,3 +190,50 @@ TEST(WireRecords, encodesKeysInDeclaredOrder)
     EXPECT_EQ(encodeRecord(ratio), ratioJson);
     EXPECT_EQ(encodeRecord(decodeRecord<ExchangeInfo>(R"({"symbols":[]})")), R"({"symbols":[]})");
 }
+
+TEST(WireRecords, keysThatAreNotReadMayHoldAnyWellFormedValue)
+{
+    const std::string funding = R"("symbol":"BTCUSDT","lastFundingRate":"-0.00100000","nextFundingTime":1700000000000)";
+    const struct
+    {
+        const char *name;
+        std::string unread;
+    } cases[] = {
+        {"number past double range", "1e400"},
+        {"negative exponent far past range", "-1e-99999"},
+        {"30-digit integer", "123456789012345678901234567890"},
+        {"integer past 64 bits, negative", "-99999999999999999999"},
+        {"deep nesting", std::string(500, '[') + std::string(500, ']')},
+        {"object of huge numbers", R"({"a":1e400,"b":[123456789012345678901234567890,{"c":-1e400}]})"},
+        {"escaped texts", R"("\u00e9\ud83d\ude00\n\"")"},
+        {"literals", "[true,false,null]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = "{\"extra\":" + c.unread + "," + funding + "}";
+        const std::string after = "{" + funding + ",\"extra\":" + c.unread + "}";
+        EXPECT_EQ(decodeRecord<FundingRate>(before).nextFundingTime, 1700000000000);
+        EXPECT_EQ(decodeRecord<FundingRate>(after).lastFundingRate, "-0.00100000");
+        std::string candle = kCandle;
+        candle.insert(candle.size() - 1, "," + c.unread);
+        EXPECT_EQ(decodeRecord<KlineData>(candle).numberOfTrades, 308) << "elements after the twelfth are not read";
+    }
+    // A key that is read keeps its strict rules.
+    EXPECT_FALSE(decodesAsOne<FundingRate>(R"({"symbol":"BTCUSDT","lastFundingRate":"-0.001","nextFundingTime":1e400})"));
+    EXPECT_FALSE(decodesAsOne<FundingRate>(
+        R"({"symbol":"BTCUSDT","lastFundingRate":"-0.001","nextFundingTime":123456789012345678901234567890})"));
+    // Stepping over an unread value counts brackets without recursing, however deep.
+    EXPECT_TRUE(decodesAsOne<FundingRate>("{\"extra\":" + std::string(100000, '[') + std::string(100000, ']') + "," +
+                                          funding + "}"));
+    EXPECT_FALSE(decodesAsOne<FundingRate>("{\"extra\":" + std::string(100000, '[') + "," + funding + "}"));
+}
+
+TEST(WireRecords, aKeyGivenTwiceIsReadFromItsFirstOccurrence)
+{
+    const FundingRate rate = decodeRecord<FundingRate>(
+        R"({"symbol":"A","symbol":"B","lastFundingRate":"0.1","nextFundingTime":1,"nextFundingTime":"late"})");
+    EXPECT_EQ(rate.symbol, "A");
+    EXPECT_EQ(rate.nextFundingTime, 1);
+    // Keys match once their escapes are resolved.
+    EXPECT_EQ(decodeRecord<FundingRate>(R"({"\u0073ymbol":"C","lastFundingRate":"0.1","nextFundingTime":2})").symbol, "C");
+}
