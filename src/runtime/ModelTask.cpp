@@ -1,5 +1,7 @@
 #include "ModelTask.h"
 
+#include "client/UrlSession.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -139,6 +141,8 @@ bool ModelTask::start(ModelBase *model, Work work, Ending ending)
     taskPool()->start([model, release, keepAlive = std::move(keepAlive), work = std::move(work)]() mutable {
         {
             ModelTask task(model, shutdownToken(), release);
+            // A stop ends the task's transfers in flight at once, whatever the network does.
+            const RequestStopScope requestStop(task.stopToken());
             work(task);
         }
         work = nullptr;

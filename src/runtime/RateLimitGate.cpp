@@ -67,5 +67,5 @@ void RateLimitGate::closeFor(const ApiError &error, std::chrono::milliseconds fa
 
 ApiError RateLimitGate::stoppedError()
 {
-    return ApiError::transport(-999, "已取消");
+    return ApiError::cancelled();
 }

@@ -56,12 +56,12 @@ protected:
         return {caught, lines};
     }
 
-    BinanceAPI api;
+    BinanceAPI api{testServer().baseURL()};
 };
 
 TEST_F(BinanceAPITest, baseUrlHasNoTrailingSlash)
 {
-    EXPECT_EQ(BinanceAPI::environmentBaseURL(), testServer().baseURL());
+    EXPECT_EQ(BinanceAPI(testServer().baseURL() + "/").baseURL(), testServer().baseURL());
 }
 
 TEST(BinanceAPIAddress, acceptsOnlySchemeHostAndPort)
@@ -154,12 +154,10 @@ TEST(BinanceAPIAddress, aClientWithABadAddressSendsAndLogsNothing)
 
 TEST(BinanceAPIAddress, environmentAddressIsCheckedAndNeverReplaced)
 {
-    const std::string saved = BinanceAPI::environmentBaseURL();
     struct Restore
     {
-        std::string value;
-        ~Restore() { setenv("VANTOREL_API_BASE_URL", value.c_str(), 1); }
-    } restore{saved};
+        ~Restore() { unsetenv("VANTOREL_API_BASE_URL"); }
+    } restore;
 
     setenv("VANTOREL_API_BASE_URL", "https://user:secret@example.com/", 1);
     try {
@@ -263,7 +261,7 @@ TEST_F(BinanceAPITest, percentEncodesQueryValuesSoTheyCannotAddParameters)
     const Lines lines = consoleLinesOf([&] { api.fetch24hrStats("BTC&limit=1 #x"); });
     EXPECT_EQ(testServer().targets(), Lines{"/fapi/v1/ticker/24hr?symbol=BTC%26limit%3D1%20%23x"});
     EXPECT_EQ(lines.front(), "尝试获取24小时统计数据: " + url("/fapi/v1/ticker/24hr?symbol=BTC%26limit%3D1%20%23x"));
-    EXPECT_EQ(BinanceAPI().klinesURL("ETH/USDT", "4h", 100), url("/fapi/v1/klines?symbol=ETH%2FUSDT&interval=4h&limit=100"));
+    EXPECT_EQ(BinanceAPI(testServer().baseURL()).klinesURL("ETH/USDT", "4h", 100), url("/fapi/v1/klines?symbol=ETH%2FUSDT&interval=4h&limit=100"));
 }
 
 TEST_F(BinanceAPITest, statusErrorsCarryTheOperationsLabel)
@@ -338,7 +336,7 @@ TEST_F(BinanceAPITest, rateLimitErrorsKeepRetryAfter)
     EXPECT_TRUE(ticker.isRateLimited());
     EXPECT_EQ(ticker.retryAfterSeconds(), 17);
 
-    auto [klines, klineLines] = failure([&] { BinanceAPI().fetchKlines(BinanceAPI().klinesURL("BTCUSDT", "4h", 100)); });
+    auto [klines, klineLines] = failure([&] { api.fetchKlines(api.klinesURL("BTCUSDT", "4h", 100)); });
     EXPECT_EQ(klines.code(), 418);
     EXPECT_EQ(klines.retryAfterSeconds(), 120);
 

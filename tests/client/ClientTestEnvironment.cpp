@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-namespace {
-TestServer *g_server = nullptr;
-}
-
 TestServer &testServer()
 {
-    return *g_server;
+    // Never destroyed: the client's shared connection cache keeps its connections open to
+    // the end of the program.
+    static TestServer *server = new TestServer;
+    return *server;
 }
 
 std::vector<std::string> consoleLinesOf(const std::function<void()> &action)
@@ -33,16 +30,4 @@ std::vector<std::string> consoleLinesOf(const std::function<void()> &action)
         start = end + 1;
     }
     return lines;
-}
-
-int main(int argc, char **argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    TestServer server;
-    g_server = &server;
-    // Must happen before the client first reads its base URL.
-    setenv("VANTOREL_API_BASE_URL", (server.baseURL() + "/").c_str(), 1);
-    const int result = RUN_ALL_TESTS();
-    g_server = nullptr;
-    return result;
 }
