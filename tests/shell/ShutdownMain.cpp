@@ -1,11 +1,12 @@
-// The application quits while the holdings scan waits for a slow reply: the program must end
-// at once (no worker keeps it alive), without touching freed models and without leaking them
-// (AddressSanitizer's leak check runs at exit).
+// The application quits while the holdings scan waits for a reply that does not come for ten
+// minutes: the program must end at once (no worker or transfer keeps it alive), without
+// touching freed models and without leaking them (AddressSanitizer's leak check runs at exit).
 #include "app/DataManager.h"
 #include "client/BinanceAPI.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSettings>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 
 namespace {
 // Never destroyed: the client's shared connection cache keeps its connections open to the end.
@@ -24,7 +26,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     const QTemporaryDir preferences;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
-    QCoreApplication app(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
     g_server = new TestServer;
 
     std::atomic<int> tickers{0};
@@ -38,7 +40,7 @@ int main(int argc, char **argv)
             ++tickers;
             reply.status = 500;
             reply.body = "slow";
-            reply.delay = std::chrono::milliseconds(500);
+            reply.delay = std::chrono::minutes(10);
         } else {
             reply.body = "{}";
         }
@@ -51,17 +53,26 @@ int main(int argc, char **argv)
         DataManager manager(std::move(options));
         manager.futuresDataModel()->scanData();
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        QObject::connect(&poll, &QTimer::timeout, app.get(), [&] {
             if (tickers > 0)
-                app.quit();
+                QCoreApplication::quit();
         });
         poll.start(5);
-        app.exec();
+        QCoreApplication::exec();
         if (!manager.futuresDataModel()->isScanRunning()) {
             std::fprintf(stderr, "the scan was expected to be running\n");
             return 1;
         }
     }
-    // The manager is gone, the scan still holds its model; the application object goes next.
+    // The manager is gone, the scan still holds its model; the application object goes next,
+    // and with it every worker. A minute is far beyond what that takes and far below the
+    // reply's ten.
+    QElapsedTimer quitting;
+    quitting.start();
+    app.reset();
+    if (quitting.elapsed() > 60'000) {
+        std::fprintf(stderr, "quitting waited for the stuck request\n");
+        return 1;
+    }
     return 0;
 }
