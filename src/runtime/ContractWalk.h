@@ -53,4 +53,28 @@ ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contra
     return ScanOutcome::finishedScan();
 }
 
+// Keeps every contract: the filter of a scan that walks them all.
+inline bool everyContract(const FuturesSymbol &)
+{
+    return true;
+}
+
+// Leaves out contracts whose symbol contains "USDC".
+inline bool withoutUsdc(const FuturesSymbol &contract)
+{
+    return contract.symbol.find("USDC") == std::string::npos;
+}
+
+// A whole scan: fetches the contract list through the run, keeps the contracts `keep`
+// accepts and walks them with `inspect`. Runs on a worker thread.
+template <typename Record, typename Keep, typename Inspect>
+ScanOutcome scanContracts(ScanRun &run, const ScanSteps<Record> &steps, Keep &&keep, Inspect &&inspect)
+{
+    std::vector<FuturesSymbol> contracts;
+    if (const std::optional<ScanOutcome> ended = run.fetchScanContracts(contracts))
+        return *ended;
+    std::erase_if(contracts, [&keep](const FuturesSymbol &contract) { return !keep(contract); });
+    return walkContracts(run, contracts, steps, std::forward<Inspect>(inspect));
+}
+
 } // namespace vantorel

@@ -61,13 +61,7 @@ std::optional<BuyingOpportunityItemInline> BuyingOpportunityScan::inspect(vantor
 
 ScanOutcome BuyingOpportunityScan::run(vantorel::ScanRun &run, const vantorel::WallClock &clock, const Steps &steps)
 {
-    std::vector<FuturesSymbol> contracts;
-    if (const std::optional<ScanOutcome> ended = run.fetchScanContracts(contracts))
-        return *ended;
-    std::erase_if(contracts, [](const FuturesSymbol &contract) {
-        return contract.symbol.find("USDC") != std::string::npos;
-    });
-    return vantorel::walkContracts(run, contracts, steps,
+    return vantorel::scanContracts(run, steps, vantorel::withoutUsdc,
                                    [&](const std::string &symbol, vantorel::ScanRun::ContractBudget &budget) {
                                        return inspect(run, symbol, budget, clock);
                                    });

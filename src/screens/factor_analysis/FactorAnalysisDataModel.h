@@ -1,16 +1,15 @@
 #pragma once
 
 #include "FactorAnalysisRecords.h"
+#include "runtime/AnalysisModel.h"
 #include "runtime/SnapshotTime.h"
-
-#include "runtime/ModelBase.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ struct FactorAnalysisDataModelOptions
 // Lives on the main thread, where all published state is written; the requests and the
 // statistics run on a worker with the inputs the analysis started with, and the worker keeps
 // the model alive until it has ended. Own it through vantorel::makeModel.
-class FactorAnalysisDataModel : public vantorel::ModelBase
+class FactorAnalysisDataModel : public vantorel::AnalysisModel
 {
     Q_OBJECT
 
@@ -41,20 +40,13 @@ public:
     explicit FactorAnalysisDataModel(Options options = {}, QObject *parent = nullptr);
     ~FactorAnalysisDataModel() override;
 
-    const QString &selectedSymbol() const { return m_selectedSymbol; }
-    const QString &selectedTimeFrame() const { return m_selectedTimeFrame; }
     const QSet<QString> &selectedFactors() const { return m_selectedFactors; }
     const std::vector<FactorAnalysisResult> &factorResults() const { return m_factorResults; }
     const std::vector<CorrelationData> &correlationMatrix() const { return m_correlationMatrix; }
     const std::vector<ICIRAnalysis> &icirAnalysis() const { return m_icirAnalysis; }
     const std::vector<FactorEffectiveness> &factorEffectiveness() const { return m_factorEffectiveness; }
     const std::vector<FactorData> &historicalData() const { return m_historicalData; }
-    bool isLoading() const { return m_isLoading; }
-    const QString &errorMessage() const { return m_errorMessage; }
-    const QString &lastUpdate() const { return m_lastUpdate; }
 
-    void updateSelectedSymbol(const QString &symbol);
-    void updateTimeFrame(const QString &timeFrame);
     void updateSelectedFactors(const QSet<QString> &factors);
 
     // Starts one analysis and returns at once; ignored while one runs. A symbol that fails
@@ -63,42 +55,21 @@ public:
 
     // Alignment tolerance of the current period, in seconds.
     int64_t getTimeToleranceSeconds() const;
-    static bool isValidSymbolFormat(const QString &symbol);
     // The selected names in the order every result list follows.
     std::vector<std::string> orderedFactors() const;
 
-    static const QString kFormatMessage;
-
-signals:
-    // Every assignment of published state, also of an unchanged value.
-    void changed();
-    void analysisEnded();
-
 private:
-    void setSelectedSymbol(const QString &value);
-    void setSelectedTimeFrame(const QString &value);
     void setSelectedFactors(const QSet<QString> &value);
     void setFactorResults(std::vector<FactorAnalysisResult> value);
     void setCorrelationMatrix(std::vector<CorrelationData> value);
     void setIcirAnalysis(std::vector<ICIRAnalysis> value);
     void setFactorEffectiveness(std::vector<FactorEffectiveness> value);
     void setHistoricalData(std::vector<FactorData> value);
-    void setIsLoading(bool value);
-    void setErrorMessage(const QString &value);
-    void setLastUpdate(const QString &value);
 
-    QString m_selectedSymbol = QStringLiteral("BTCUSDT");
-    QString m_selectedTimeFrame = QStringLiteral("15m");
     QSet<QString> m_selectedFactors{QStringLiteral("成交量"), QStringLiteral("持仓量")};
     std::vector<FactorAnalysisResult> m_factorResults;
     std::vector<CorrelationData> m_correlationMatrix;
     std::vector<ICIRAnalysis> m_icirAnalysis;
     std::vector<FactorEffectiveness> m_factorEffectiveness;
     std::vector<FactorData> m_historicalData;
-    bool m_isLoading = false;
-    QString m_errorMessage;
-    QString m_lastUpdate;
-
-    std::shared_ptr<BinanceAPI> m_binanceAPI;
-    Options m_options;
 };

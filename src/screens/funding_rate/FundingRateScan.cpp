@@ -6,10 +6,7 @@
 
 ScanOutcome FundingRateScan::run(vantorel::ScanRun &run, const Steps &steps)
 {
-    std::vector<FuturesSymbol> contracts;
-    if (const std::optional<ScanOutcome> ended = run.fetchScanContracts(contracts))
-        return *ended;
-    return vantorel::walkContracts(run, contracts, steps,
+    return vantorel::scanContracts(run, steps, vantorel::everyContract,
                                    [&run](const std::string &symbol, vantorel::ScanRun::ContractBudget &budget) {
                                        return inspect(run, symbol, budget);
                                    });

@@ -5,13 +5,7 @@
 
 ScanOutcome HoldingsScan::run(vantorel::ScanRun &run, const Steps &steps)
 {
-    std::vector<FuturesSymbol> contracts;
-    if (const std::optional<ScanOutcome> ended = run.fetchScanContracts(contracts))
-        return *ended;
-    std::erase_if(contracts, [](const FuturesSymbol &contract) {
-        return contract.symbol.find("USDC") != std::string::npos;
-    });
-    return vantorel::walkContracts(run, contracts, steps,
+    return vantorel::scanContracts(run, steps, vantorel::withoutUsdc,
                                    [&run](const std::string &symbol, vantorel::ScanRun::ContractBudget &budget) {
                                        return inspect(run, symbol, budget);
                                    });
