@@ -71,9 +71,9 @@ MarketOverviewCache vantorel::SnapshotCodec<MarketOverviewCache>::decode(const Q
         contract.fundingRate = reader.number(row, "fundingRate");
         snapshot.highVolumeContracts.push_back(std::move(contract));
     }
-    snapshot.risingContractsCount = reader.integer(object, "risingContractsCount");
-    snapshot.fallingContractsCount = reader.integer(object, "fallingContractsCount");
-    snapshot.totalContractsCount = reader.integer(object, "totalContractsCount");
+    snapshot.risingContractsCount = reader.count(object, "risingContractsCount");
+    snapshot.fallingContractsCount = reader.count(object, "fallingContractsCount");
+    snapshot.totalContractsCount = reader.count(object, "totalContractsCount");
     snapshot.lastUpdated = reader.date(object, "lastUpdated");
     return snapshot;
 }

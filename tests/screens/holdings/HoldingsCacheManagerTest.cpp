@@ -40,11 +40,22 @@ void store(const QVariant &value)
     settings.sync();
 }
 
+const char kValidRow[] = R"({"symbol":"AUSDT","longShortRatio":"0.8","longAccount":"0.44",)"
+                         R"("shortAccount":"0.56","priceChangePercent":"1.5","fundingRate":"0",)"
+                         R"("accountLongShortRatio":"N/A","accountLongAccount":"N/A","accountShortAccount":"N/A"})";
+
+// A stored entry of `rows` copies of the valid row, taken `lastUpdated` seconds after 2001.
+QByteArray jsonWith(int rows, const char *lastUpdated = "740000000.25")
+{
+    QByteArray json = R"({"filteredSymbols":[)";
+    for (int i = 0; i < rows; ++i)
+        json += (i ? "," : "") + QByteArray(kValidRow);
+    return json + R"(],"lastUpdated":)" + lastUpdated + "}";
+}
+
 QByteArray validJson()
 {
-    return R"({"filteredSymbols":[{"symbol":"AUSDT","longShortRatio":"0.8","longAccount":"0.44",)"
-           R"("shortAccount":"0.56","priceChangePercent":"1.5","fundingRate":"0","accountLongShortRatio":"N/A",)"
-           R"("accountLongAccount":"N/A","accountShortAccount":"N/A"}],"lastUpdated":740000000.25})";
+    return jsonWith(1);
 }
 
 } // namespace
@@ -104,6 +115,30 @@ void HoldingsCacheManagerTest::unreadableEntryIsDeleted_data()
     QTest::newRow("number where a text belongs") << numberForText;
     QTest::newRow("no lastUpdated") << noDate;
     QTest::newRow("array at the top") << QByteArray("[]");
+    QTest::newRow("more rows than a scan can produce") << jsonWith(10'001);
+    QTest::newRow("dated over a minute ahead") << jsonWith(1, "740000060.26");
+    QTest::newRow("date beyond any clock") << jsonWith(1, "1e300");
+}
+
+void HoldingsCacheManagerTest::entriesAtTheBoundsLoadAndStayAsStored_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("as written") << validJson() << 1;
+    QTest::newRow("no rows") << jsonWith(0) << 0;
+    QTest::newRow("as many rows as allowed") << jsonWith(10'000) << 10'000;
+    QTest::newRow("dated a minute ahead") << jsonWith(1, "740000060.25") << 1;
+}
+
+void HoldingsCacheManagerTest::entriesAtTheBoundsLoadAndStayAsStored()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, rows);
+    store(stored);
+    const std::optional<HoldingsCache> snapshot = managerAt(kNow).loadCache();
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->filteredSymbols.size(), size_t(rows));
+    QCOMPARE(storedValue().toByteArray(), stored);
 }
 
 void HoldingsCacheManagerTest::unreadableEntryIsDeleted()
@@ -142,7 +177,7 @@ void HoldingsCacheManagerTest::lifetimeIsSixHundredSecondsInclusive_data()
     QTest::newRow("exactly 600 s") << int64_t{600'000'000} << true;
     QTest::newRow("600.001 s") << int64_t{600'001'000} << false;
     QTest::newRow("601 s") << int64_t{601'000'000} << false;
-    QTest::newRow("in the future") << int64_t{-3'600'000'000} << true;
+    QTest::newRow("a minute in the future") << int64_t{-60'000'000} << true;
 }
 
 void HoldingsCacheManagerTest::lifetimeIsSixHundredSecondsInclusive()
