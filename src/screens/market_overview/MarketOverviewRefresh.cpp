@@ -185,18 +185,24 @@ std::optional<DailyGainerContract> MarketOverviewRefresh::createDailyGainerWithF
     if (!lastPrice || !volume)
         return std::nullopt;
 
-    FundingRate funding;
-    KlineData candle;
+    // Both requests are made before either result is tested: a failed funding rate must not
+    // keep the candle from being asked.
+    std::optional<FundingRate> funding;
+    std::optional<KlineData> candle;
     try {
         funding = fetchFundingRateWithRetry(row.symbol);
+    } catch (const std::exception &) {
+    }
+    try {
         candle = fetchDailyKlineWithRetry(row.symbol);
     } catch (const std::exception &) {
-        return std::nullopt;
     }
-    const double rate = vantorel::parseDecimal(funding.lastFundingRate).value_or(0.0);
+    if (!funding || !candle)
+        return std::nullopt;
+    const double rate = vantorel::parseDecimal(funding->lastFundingRate).value_or(0.0);
     if (rate == 0)
         return std::nullopt;
-    const std::optional<double> openPrice = vantorel::parseDecimal(candle.openPrice);
+    const std::optional<double> openPrice = vantorel::parseDecimal(candle->openPrice);
     if (!openPrice)
         return std::nullopt;
     const std::optional<double> change = dailyChange(*lastPrice, *openPrice);
