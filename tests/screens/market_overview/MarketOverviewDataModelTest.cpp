@@ -304,14 +304,16 @@ void MarketOverviewDataModelTest::failedFundingRatesStillAskForEveryGainersCandl
 
 void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts_data()
 {
+    // The contract's funding rate and candle are asked by both passes, which share the
+    // request slots, so "once" may meet either pass's request; "always" meets both.
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("emptyCandles");
     QTest::addColumn<int>("failures");
     QTest::addColumn<bool>("kept");
     QTest::newRow("funding fails once") << QString::fromStdString(kPremiumIndex) << false << 1 << true;
-    QTest::newRow("funding fails twice") << QString::fromStdString(kPremiumIndex) << false << 2 << false;
+    QTest::newRow("funding always fails") << QString::fromStdString(kPremiumIndex) << false << -1 << false;
     QTest::newRow("no candle once") << QString::fromStdString(kKlines) << true << 1 << true;
-    QTest::newRow("no candle twice") << QString::fromStdString(kKlines) << true << 2 << false;
+    QTest::newRow("never a candle") << QString::fromStdString(kKlines) << true << -1 << false;
 }
 
 void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts()
@@ -333,8 +335,11 @@ void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts()
         if (request.path == path.toStdString() && request.symbol == Planted::kVolumeAt)
             times.push_back(request.atMs);
     }
+    // A failed attempt is tried once more, 100 ms later; a request never goes a third time.
     QVERIFY(times.size() >= 2);
-    QVERIFY2(times[1] - times[0] >= 100, std::to_string(times[1] - times[0]).c_str());
+    QVERIFY2(times.back() - times.front() >= 100, std::to_string(times.back() - times.front()).c_str());
+    if (failures < 0)
+        QVERIFY2(times.size() == 2 || times.size() == 4, std::to_string(times.size()).c_str());
 }
 
 void MarketOverviewDataModelTest::retryWrappersThrowTheirOwnErrors_data()
