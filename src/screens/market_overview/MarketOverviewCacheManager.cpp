@@ -77,3 +77,21 @@ MarketOverviewCache vantorel::SnapshotCodec<MarketOverviewCache>::decode(const Q
     snapshot.lastUpdated = reader.date(object, "lastUpdated");
     return snapshot;
 }
+
+QJsonObject SymbolPrice::encoded() const
+{
+    SnapshotWriter writer;
+    QJsonObject object;
+    writer.text(object, "symbol", symbol);
+    writer.text(object, "price", price);
+    return object;
+}
+
+std::optional<SymbolPrice> SymbolPrice::decoded(const QJsonObject &object)
+{
+    SnapshotReader reader;
+    SymbolPrice value{reader.text(object, "symbol"), reader.text(object, "price")};
+    if (reader.failed())
+        return std::nullopt;
+    return value;
+}

@@ -11,10 +11,12 @@
 #include "support/TestExchange.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <stop_token>
@@ -432,6 +434,38 @@ private slots:
             actual = record.formattedVolume();
         }
         QCOMPARE(QString::fromStdString(actual), expected);
+    }
+
+    void recordCodesByFieldNameAndHashesByValue()
+    {
+        const BuyingOpportunityItemInline record{"AUSDT", "1.2345", "-0.50", "0", 3.25, 0.0125, "25000000",
+                                                 vantorel::fromReferenceDateSeconds(740'000'000.25)};
+        const std::optional<QJsonObject> object = record.encoded();
+        QVERIFY(object);
+        QCOMPARE(object->keys(), (QStringList{"fundingRate", "lastUpdate", "macd", "price", "priceChangePercent",
+                                              "stochRSI", "symbol", "volume"}));
+        QCOMPARE(object->value(QStringLiteral("lastUpdate")).toDouble(), 740'000'000.25);
+        QCOMPARE(object->value(QStringLiteral("stochRSI")).toDouble(), 3.25);
+        QCOMPARE(BuyingOpportunityItemInline::decoded(*object), std::optional<BuyingOpportunityItemInline>(record));
+
+        QJsonObject textForNumber = *object;
+        textForNumber.insert(QStringLiteral("macd"), QStringLiteral("0.0125"));
+        QVERIFY(!BuyingOpportunityItemInline::decoded(textForNumber));
+        QJsonObject noDate = *object;
+        noDate.remove(QStringLiteral("lastUpdate"));
+        QVERIFY(!BuyingOpportunityItemInline::decoded(noDate));
+        BuyingOpportunityItemInline unencodable = record;
+        unencodable.macd = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(!unencodable.encoded());
+
+        const std::hash<BuyingOpportunityItemInline> hash;
+        BuyingOpportunityItemInline same = record;
+        QCOMPARE(hash(same), hash(record));
+        same.stochRSI = 3.5;
+        QVERIFY(hash(same) != hash(record));
+        BuyingOpportunityItemInline later = record;
+        later.lastUpdate += std::chrono::seconds(1);
+        QVERIFY(hash(later) != hash(record));
     }
 };
 

@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <set>
+
 using namespace std::chrono_literals;
 using vantorel::SnapshotTime;
 
@@ -201,6 +203,27 @@ void HoldingsCacheManagerTest::clearWithoutEntryStillWritesItsLine()
     ConsoleCapture console;
     managerAt(kNow).clearCache();
     QCOMPARE(console.lines(), QStringList{QStringLiteral("大户持仓量缓存数据已清除")});
+}
+
+void HoldingsCacheManagerTest::rowHashCoversItsNineTextsInOrder()
+{
+    const std::hash<SymbolData> hash;
+    const SymbolData base = row("AUSDT", "0.8");
+    QCOMPARE(hash(base), hash(row("AUSDT", "0.8")));
+    std::set<std::size_t> seen{hash(base)};
+    // Changing any one text changes the hash.
+    for (std::string SymbolData::*field :
+         {&SymbolData::symbol, &SymbolData::longShortRatio, &SymbolData::longAccount, &SymbolData::shortAccount,
+          &SymbolData::priceChangePercent, &SymbolData::fundingRate, &SymbolData::accountLongShortRatio,
+          &SymbolData::accountLongAccount, &SymbolData::accountShortAccount}) {
+        SymbolData changed = base;
+        changed.*field += "1";
+        QVERIFY(seen.insert(hash(changed)).second);
+    }
+    // The same texts in other fields make another row and another hash.
+    SymbolData swapped = base;
+    std::swap(swapped.longAccount, swapped.shortAccount);
+    QVERIFY(hash(swapped) != hash(base));
 }
 
 VANTOREL_TEST(HoldingsCacheManagerTest)

@@ -18,4 +18,5 @@ private slots:
     void lifetimeIsSixHundredSecondsInclusive_data();
     void lifetimeIsSixHundredSecondsInclusive();
     void clearWithoutEntryStillWritesItsLine();
+    void rowHashCoversItsNineTextsInOrder();
 };

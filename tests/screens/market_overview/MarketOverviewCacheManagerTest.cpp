@@ -255,4 +255,23 @@ void MarketOverviewCacheManagerTest::lifetimeIsSixHundredSecondsInclusive()
     }
 }
 
+void MarketOverviewCacheManagerTest::symbolPriceCodesWithItsTwoKeys()
+{
+    const SymbolPrice value{"BTCUSDT", "70123.40"};
+    const QJsonObject object = value.encoded();
+    QCOMPARE(object.keys(), (QStringList{QStringLiteral("price"), QStringLiteral("symbol")}));
+    QCOMPARE(object.value(QStringLiteral("price")).toString(), QStringLiteral("70123.40"));
+    QCOMPARE(SymbolPrice::decoded(object), std::optional<SymbolPrice>(value));
+
+    QJsonObject extra = object;
+    extra.insert(QStringLiteral("time"), 5);
+    QCOMPARE(SymbolPrice::decoded(extra), std::optional<SymbolPrice>(value));
+    QJsonObject numberPrice = object;
+    numberPrice.insert(QStringLiteral("price"), 70123.4);
+    QVERIFY(!SymbolPrice::decoded(numberPrice));
+    QJsonObject noSymbol = object;
+    noSymbol.remove(QStringLiteral("symbol"));
+    QVERIFY(!SymbolPrice::decoded(noSymbol));
+}
+
 VANTOREL_TEST(MarketOverviewCacheManagerTest)
