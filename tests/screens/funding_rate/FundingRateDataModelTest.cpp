@@ -208,7 +208,8 @@ void FundingRateDataModelTest::timerScansAfterEachInterval()
     QVERIFY(!model->isLoading());
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() >= 2, 2 * kScanTimeoutMs);
     model->stopAutoRefresh();
-    QTRY_VERIFY(!model->isScanRunning());
+    // A scan the timer started just before it stopped still runs to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isScanRunning(), kScanTimeoutMs);
     QVERIFY(model->abnormalFundingRates() == expectedRecords());
 }
 
