@@ -298,15 +298,31 @@ private slots:
         QCOMPARE((limited + 1)->target, limited->target);
     }
 
+    void scanWhoseEveryRequestFailedIsAnError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unavailable") << 503 << int(LocalExchange::Fault::Body::ExchangeError)
+                                     << QStringLiteral("扫描失败: API错误: 503");
+        QTest::newRow("undecodable")
+            << 0 << int(LocalExchange::Fault::Body::Malformed)
+            << QStringLiteral("扫描失败: The data couldn’t be read because it isn’t in the correct format.");
+    }
+
     void scanWhoseEveryRequestFailedIsAnError()
     {
+        QFETCH(int, status);
+        QFETCH(int, body);
+        QFETCH(QString, error);
         const std::shared_ptr<Model> model = makeScanModel();
         LocalExchange::Fault fault;
-        fault.status = 503;
-        fault.body = LocalExchange::Fault::Body::ExchangeError;
+        fault.status = status;
+        fault.body = LocalExchange::Fault::Body(body);
         testExchange().setFault("/fapi/v1/ticker/24hr", fault);
         QVERIFY(runScan(*model));
-        QCOMPARE(model->errorMessage(), QStringLiteral("扫描失败: API错误: 503"));
+        QCOMPARE(model->errorMessage(), error);
+        QVERIFY(model->opportunities().empty());
         QCOMPARE(model->hasInitialData(), false);
         QCOMPARE(model->isLoading(), false);
         QCOMPARE(model->scannedCount(), model->totalCount());

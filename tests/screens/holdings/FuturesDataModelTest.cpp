@@ -250,18 +250,34 @@ void FuturesDataModelTest::failedContractListIsPublishedAndSavesNothing()
     QCOMPARE(storedSnapshot(), storedBefore);
 }
 
+void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unavailable") << 503 << false << QStringLiteral("错误: API错误: 503");
+    QTest::newRow("undecodable")
+        << 0 << true << QStringLiteral("错误: The data couldn’t be read because it isn’t in the correct format.");
+}
+
 void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
 {
+    QFETCH(int, status);
+    QFETCH(bool, malformed);
+    QFETCH(QString, error);
     auto model = makeQuietModel();
     QVERIFY(runScan(*model));
     const QString lastUpdate = model->lastUpdate();
     const QVariant storedBefore = storedSnapshot();
     QVERIFY(storedBefore.isValid());
 
-    // The network to the data endpoints is gone: no result may pass for an empty market.
-    testExchange().setFault(kTicker, faultOf(503));
+    // Every contract's first reply cannot be used: no result may pass for an empty market.
+    LocalExchange::Fault fault = faultOf(status);
+    if (malformed)
+        fault.body = LocalExchange::Fault::Body::Malformed;
+    testExchange().setFault(kTicker, fault);
     QVERIFY(runScan(*model));
-    QCOMPARE(model->errorMessage(), QStringLiteral("错误: API错误: 503"));
+    QCOMPARE(model->errorMessage(), error);
     QVERIFY(!model->isLoading());
     QVERIFY(model->hasInitialData());
     QCOMPARE(model->lastUpdate(), lastUpdate);
