@@ -5,6 +5,7 @@
 #include "client/BinanceAPI.h"
 #include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
 #include "runtime/ScanRun.h"
 #include "support/LocalExchange.h"
 #include "support/QtTestRun.h"
@@ -345,6 +346,35 @@ private slots:
             asked.insert(request.symbol);
         QVERIFY2(int(asked.size()) <= scanned + 2, QByteArray::number(int(asked.size())));
         QVERIFY(int(asked.size()) < scanListSize());
+    }
+
+    void releasedModelStopsWhilePausedByTheExchange()
+    {
+        // An exchange of its own: its pause must not hold up the other tests' exchange.
+        LocalExchange::Options exchangeOptions;
+        exchangeOptions.contracts = 80;
+        LocalExchange exchange(exchangeOptions);
+        LocalExchange::Fault limited;
+        limited.status = 429;
+        limited.retryAfterSeconds = 600;
+        exchange.setFault("/fapi/v1/ticker/24hr", limited);
+        const std::shared_ptr<RateLimitGate> gate = RateLimitGate::forExchange(exchange.baseURL());
+
+        Model::Options options;
+        options.client = std::make_shared<BinanceAPI>(exchange.baseURL());
+        std::shared_ptr<Model> model = vantorel::makeModel<Model>(options);
+        ConsoleCapture console;
+        model->scanBuyingOpportunities();
+        QTRY_VERIFY_WITH_TIMEOUT(!gate->isOpen(), 30000);
+        QVERIFY(vantorel::ModelTask::activeCount() > 0);
+        const int requestsBefore = int(exchange.requests().size());
+
+        // Let go while the worker waits out the ten-minute pause: it ends long before that.
+        model.reset();
+        WAIT_FOR_WORKERS();
+        QVERIFY(!gate->isOpen());
+        QCOMPARE(int(exchange.requests().size()), requestsBefore);
+        QCOMPARE(console.lines().filter(QStringLiteral("请求过于频繁")).size(), 1);
     }
 
     void scanFiltersAndThresholds()
