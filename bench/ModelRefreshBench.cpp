@@ -83,6 +83,8 @@ void BM_MarketOverviewRefresh(benchmark::State &state)
     options.client = std::make_shared<BinanceAPI>(exchange.baseURL());
     auto model = vantorel::makeModel<MarketOverviewDataModel>(options);
     const SilencedStdout silenced;
+    // One refresh first, not counted: it opens the connections every later refresh reuses.
+    timeUntil(*model, &MarketOverviewDataModel::refreshEnded, &MarketOverviewDataModel::fetchMarketData);
     double seconds = 0;
     int64_t requests = 0;
     for (auto _ : state) {
@@ -104,7 +106,7 @@ BENCHMARK(BM_MarketOverviewRefresh)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,10 @@ void RequestPool::add(std::function<void()> job, std::chrono::milliseconds delay
         const std::lock_guard lock(m_mutex);
         if (delay.count() > 0)
             m_delayed.emplace(Clock::now() + delay, std::move(job));
+        else if (m_running > 0)
+            // A job's follow-up goes first: work already begun ends before new work starts,
+            // so no contract's last request is left for the end of the queue.
+            m_ready.push_front(std::move(job));
         else
             m_ready.push_back(std::move(job));
         ++m_generation;
@@ -44,7 +48,7 @@ void RequestPool::work()
         }
         const Clock::time_point now = Clock::now();
         while (!m_delayed.empty() && m_delayed.begin()->first <= now) {
-            m_ready.push_back(std::move(m_delayed.begin()->second));
+            m_ready.push_front(std::move(m_delayed.begin()->second));
             m_delayed.erase(m_delayed.begin());
         }
         if (!m_ready.empty()) {

@@ -23,8 +23,9 @@ public:
     RequestPool(const RequestPool &) = delete;
     RequestPool &operator=(const RequestPool &) = delete;
 
-    // Queues `job`; with a delay it may start only once the delay has passed. A job must not
-    // throw.
+    // Queues `job`; with a delay it may start only once the delay has passed. Jobs added by
+    // running jobs, and delayed jobs that have become due, start before those queued first.
+    // A job must not throw.
     void add(std::function<void()> job, std::chrono::milliseconds delay = std::chrono::milliseconds::zero());
 
     // Runs the queue until no job is left, queued or running. Once the stop is requested,

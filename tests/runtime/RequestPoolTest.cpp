@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -71,6 +72,20 @@ private slots:
         // The one slot ran the later job while the delayed one waited its time.
         QCOMPARE(order, (std::vector<int>{1, 2, 3}));
         QVERIFY(delayedAt >= 100ms);
+    }
+
+    void followUpsGoBeforeWorkNotYetBegun()
+    {
+        std::stop_source stop;
+        vantorel::RequestPool pool(1, stop.get_token());
+        std::vector<std::string> order;
+        pool.add([&] {
+            order.push_back("first");
+            pool.add([&] { order.push_back("first's follow-up"); });
+        });
+        pool.add([&] { order.push_back("second"); });
+        pool.run();
+        QCOMPARE(order, (std::vector<std::string>{"first", "first's follow-up", "second"}));
     }
 
     void stopDropsWhatIsQueued()
