@@ -1,5 +1,6 @@
 #include "InfoBadge.h"
 
+#include "ContinuousCorners.h"
 #include "DesignSystem.h"
 
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ void InfoBadge::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::withOpacity(Colors::primary(), 0.1));
-    painter.drawRoundedRect(rect(), kCornerRadius, kCornerRadius);
+    painter.drawPath(continuousRoundedRect(rect(), kCornerRadius));
     painter.setPen(Colors::primary());
     painter.drawText(rect(), Qt::AlignCenter, m_text);
 }

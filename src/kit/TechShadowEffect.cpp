@@ -1,5 +1,7 @@
 #include "TechShadowEffect.h"
 
+#include "ContinuousCorners.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -156,8 +158,7 @@ void TechShadowEffect::draw(QPainter *painter)
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(*m_outlineColor, 1.0));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(sourceBoundingRect(Qt::LogicalCoordinates), m_outlineCornerRadius,
-                                 m_outlineCornerRadius);
+        painter->drawPath(continuousRoundedRect(sourceBoundingRect(Qt::LogicalCoordinates), m_outlineCornerRadius));
     }
     painter->restore();
 }

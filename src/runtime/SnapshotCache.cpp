@@ -56,6 +56,11 @@ void SnapshotReader::fail(bool missing)
         m_error = readFailure(missing);
 }
 
+std::string SnapshotReader::outOfRangeError()
+{
+    return readFailure(false);
+}
+
 double SnapshotReader::number(const QJsonObject &object, const char *key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
@@ -63,7 +68,12 @@ double SnapshotReader::number(const QJsonObject &object, const char *key)
         fail(value.isUndefined() || value.isNull());
         return 0;
     }
-    return value.toDouble();
+    const double number = value.toDouble();
+    if (!std::isfinite(number)) {
+        fail(false);
+        return 0;
+    }
+    return number;
 }
 
 int64_t SnapshotReader::integer(const QJsonObject &object, const char *key)
@@ -80,6 +90,16 @@ int64_t SnapshotReader::integer(const QJsonObject &object, const char *key)
         return 0;
     }
     return value.toInteger(static_cast<qint64>(number));
+}
+
+int64_t SnapshotReader::count(const QJsonObject &object, const char *key)
+{
+    const int64_t value = integer(object, key);
+    if (!failed() && (value < 0 || value > kMaxRows)) {
+        fail(false);
+        return 0;
+    }
+    return value;
 }
 
 std::string SnapshotReader::text(const QJsonObject &object, const char *key)
@@ -111,6 +131,10 @@ QJsonArray SnapshotReader::objects(const QJsonObject &object, const char *key)
         return {};
     }
     const QJsonArray array = value.toArray();
+    if (array.size() > kMaxRows) {
+        fail(false);
+        return {};
+    }
     for (const QJsonValue &element : array) {
         if (!element.isObject()) {
             fail(false);

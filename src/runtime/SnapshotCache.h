@@ -50,22 +50,32 @@ private:
     bool m_failed = false;
 };
 
-// Reads required members of the stored JSON with their types checked; the first missing
-// or mistyped member marks the whole read as failed and gives its description. Used by one
-// load at a time, on the loading thread.
+// Reads required members of the stored JSON with their types and ranges checked; the first
+// missing, mistyped or out-of-range member marks the whole read as failed and gives its
+// description. Used by one load at a time, on the loading thread.
 class SnapshotReader
 {
 public:
+    // More rows than any scan can produce (the exchange lists about 1,200 contracts): a
+    // stored list or count beyond it was not written by this program.
+    static constexpr int64_t kMaxRows = 10'000;
+
+    // A finite number.
     double number(const QJsonObject &object, const char *key);
     int64_t integer(const QJsonObject &object, const char *key);
+    // A whole number of contracts: 0 to kMaxRows.
+    int64_t count(const QJsonObject &object, const char *key);
     std::string text(const QJsonObject &object, const char *key);
     SnapshotTime date(const QJsonObject &object, const char *key);
-    // The member must be an array of objects.
+    // The member must be an array of at most kMaxRows objects.
     QJsonArray objects(const QJsonObject &object, const char *key);
 
     bool failed() const { return m_error.has_value(); }
     const std::string &error() const { return *m_error; }
     void fail(bool missing);
+
+    // The description of a member whose type is right but whose value cannot be.
+    static std::string outOfRangeError();
 
 private:
     std::optional<std::string> m_error;
@@ -102,6 +112,8 @@ class SnapshotCache
 {
 public:
     static constexpr std::chrono::seconds kLifetime{600};
+    // How far ahead of the clock a stored date may lie and still be read.
+    static constexpr std::chrono::seconds kLargestClockStep{60};
 
     explicit SnapshotCache(WallClock clock = systemNow)
         : m_store(SnapshotCodec<Snapshot>::texts)
@@ -141,6 +153,12 @@ public:
                 error = reader.error();
             else
                 snapshot = std::move(decoded);
+        }
+        // A snapshot from the future was not taken by this clock: it would pass for fresh
+        // for as long as it likes. A minute covers small clock corrections.
+        if (snapshot && SnapshotCodec<Snapshot>::lastUpdated(*snapshot) - m_clock() > kLargestClockStep) {
+            snapshot.reset();
+            error = SnapshotReader::outOfRangeError();
         }
         if (!snapshot) {
             m_store.reportUndecodable(error);

@@ -2,10 +2,16 @@
 
 #include "core/TimeUtil.h"
 
-#include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
 
 #include <cmath>
+#include <memory>
 
 namespace vantorel {
 
@@ -41,12 +47,28 @@ std::string dateDescription(SnapshotTime time)
 
 QString localTimeOfDay(SnapshotTime time)
 {
-    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::floor<std::chrono::milliseconds>(time).time_since_epoch().count());
-    // The locale's long time format without its time-zone name: hours, minutes, seconds.
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale().toString(moment.toLocalTime().time(), format.trimmed());
+    return timeOfDay(time, QLocale(), QTimeZone::systemTimeZoneId());
+}
+
+QString timeOfDay(SnapshotTime time, const QLocale &locale, const QByteArray &zoneId)
+{
+    // The locale's own medium time pattern (hours, minutes, seconds; no date, no zone) rather
+    // than an edited longer one: its literal texts, day-period marks and digits stay whole.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale icuLocale = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), status);
+    // A tag ICU cannot read takes the neutral pattern, 24 hours.
+    if (U_FAILURE(status) || icuLocale.isBogus())
+        icuLocale = icu::Locale::getRoot();
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, icuLocale));
+    if (!format)
+        return QString();
+    format->adoptTimeZone(zoneId.isEmpty()
+                              ? icu::TimeZone::createDefault()
+                              : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId.toStdString())));
+    const auto millis = std::chrono::floor<std::chrono::milliseconds>(time).time_since_epoch().count();
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(millis), text);
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
 } // namespace vantorel

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+class QLocale;
 
 #include <chrono>
 #include <functional>
@@ -29,5 +32,7 @@ std::string dateDescription(SnapshotTime time);
 // The local time of day, hours to seconds, in the user's locale and no date (the
 // "last update" texts of the scans).
 QString localTimeOfDay(SnapshotTime time);
+// The same in a given locale and IANA time zone ("Europe/Berlin"); an unknown zone is UTC.
+QString timeOfDay(SnapshotTime time, const QLocale &locale, const QByteArray &zoneId);
 
 } // namespace vantorel

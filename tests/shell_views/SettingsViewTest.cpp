@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 
 void SettingsViewTest::init()
@@ -134,6 +135,8 @@ void SettingsViewTest::formatValue_data()
     QTest::newRow("step of exactly 1: no decimals") << 1.0 << 2.4 << "2";
     QTest::newRow("step above 1") << 5.0 << 15.0 << "15";
     QTest::newRow("small step, whole value") << 0.1 << 3.0 << "3.0";
+    QTest::newRow("step 0: one decimal") << 0.0 << 2.26 << "2.3";
+    QTest::newRow("negative step: one decimal") << -2.0 << 2.26 << "2.3";
     QTest::newRow("negative") << 0.5 << -1.26 << "-1.3";
     QTest::newRow("large") << 10.0 << 123456.0 << "123456";
 }
@@ -144,9 +147,54 @@ void SettingsViewTest::formatValue()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(SettingsSliderView::formatValue(value, step), text);
+    // The badge formats with the step it was given, whatever that step is.
     SettingsSliderView slider(QStringLiteral("刷新间隔"), QStringLiteral("秒"), value, -1000000, 1000000, step,
                               QStringLiteral("秒"), DesignSystem::Colors::primary());
-    QVERIFY(slider.badgeText().endsWith(QStringLiteral(" 秒")));
+    QCOMPARE(slider.badgeText(), text + QStringLiteral(" 秒"));
+}
+
+void SettingsViewTest::sliderStaysInsideItsRange_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("initial");
+    QTest::addColumn<double>("shownFirst");
+    QTest::addColumn<double>("atEnd");
+    QTest::addColumn<QString>("endBadge");
+    QTest::newRow("step does not divide the range") << 0.0 << 10.0 << 4.0 << 5.0 << 5.0 << 8.0 << "8 x";
+    QTest::newRow("step divides the range") << 0.0 << 10.0 << 2.5 << 5.0 << 5.0 << 10.0 << "10 x";
+    QTest::newRow("tenths meet the end") << 0.0 << 1.0 << 0.1 << 0.3 << 0.3 << 1.0 << "1.0 x";
+    QTest::newRow("step 0 moves smoothly") << 1.0 << 3.0 << 0.0 << 2.26 << 2.26 << 3.0 << "3.0 x";
+    QTest::newRow("value above the range") << 0.0 << 10.0 << 4.0 << 50.0 << 10.0 << 8.0 << "8 x";
+    QTest::newRow("value below the range") << 2.0 << 10.0 << 4.0 << -3.0 << 2.0 << 10.0 << "10 x";
+}
+
+void SettingsViewTest::sliderStaysInsideItsRange()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, step);
+    QFETCH(double, initial);
+    QFETCH(double, shownFirst);
+    QFETCH(double, atEnd);
+    QFETCH(QString, endBadge);
+    SettingsSliderView view(QStringLiteral("t"), QStringLiteral("s"), initial, minimum, maximum, step,
+                            QStringLiteral("x"), DesignSystem::Colors::primary());
+    QCOMPARE(view.value(), shownFirst);
+    auto *slider = view.findChild<QSlider *>();
+    QVERIFY(slider);
+    std::vector<double> seen;
+    connect(&view, &SettingsSliderView::valueChanged, this, [&](double value) { seen.push_back(value); });
+    for (int position = slider->minimum(); position <= slider->maximum(); ++position)
+        slider->setValue(position);
+    slider->setValue(slider->minimum());
+    for (double value : seen)
+        QVERIFY2(value >= minimum && value <= maximum, QByteArray::number(value));
+    QCOMPARE(view.value(), minimum);
+    slider->setValue(slider->maximum());
+    QVERIFY(qFuzzyCompare(1 + view.value(), 1 + atEnd));
+    QCOMPARE(view.badgeText(), endBadge);
 }
 
 VANTOREL_TEST(SettingsViewTest)

@@ -83,4 +83,6 @@ private slots:
     void narrowWindowKeepsMarginsAndScrolls();
     void formatValue_data();
     void formatValue();
+    void sliderStaysInsideItsRange_data();
+    void sliderStaysInsideItsRange();
 };

@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/Format.h"
+#include "runtime/SnapshotCache.h"
 
 #include <optional>
 
@@ -47,4 +48,37 @@ std::string BuyingOpportunityItemInline::formattedVolume() const
     if (v >= 1'000)
         return formatC("%.2fK", v / 1'000);
     return formatC("%.0f", v);
+}
+
+std::optional<QJsonObject> BuyingOpportunityItemInline::encoded() const
+{
+    vantorel::SnapshotWriter writer;
+    QJsonObject object;
+    writer.text(object, "symbol", symbol);
+    writer.text(object, "price", price);
+    writer.text(object, "priceChangePercent", priceChangePercent);
+    writer.text(object, "fundingRate", fundingRate);
+    writer.number(object, "stochRSI", stochRSI);
+    writer.number(object, "macd", macd);
+    writer.text(object, "volume", volume);
+    writer.date(object, "lastUpdate", lastUpdate);
+    if (writer.failed())
+        return std::nullopt;
+    return object;
+}
+
+std::optional<BuyingOpportunityItemInline> BuyingOpportunityItemInline::decoded(const QJsonObject &object)
+{
+    vantorel::SnapshotReader reader;
+    BuyingOpportunityItemInline record{reader.text(object, "symbol"),
+                                       reader.text(object, "price"),
+                                       reader.text(object, "priceChangePercent"),
+                                       reader.text(object, "fundingRate"),
+                                       reader.number(object, "stochRSI"),
+                                       reader.number(object, "macd"),
+                                       reader.text(object, "volume"),
+                                       reader.date(object, "lastUpdate")};
+    if (reader.failed())
+        return std::nullopt;
+    return record;
 }

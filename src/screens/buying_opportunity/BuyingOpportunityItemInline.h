@@ -1,7 +1,11 @@
 #pragma once
 
+#include "runtime/RecordHash.h"
 #include "runtime/SnapshotTime.h"
 
+#include <QJsonObject>
+
+#include <optional>
 #include <string>
 
 // One contract that passed the buying-opportunity test: the exchange's texts exactly as
@@ -25,4 +29,23 @@ struct BuyingOpportunityItemInline
     std::string formattedPriceChange() const;
     std::string formattedFundingRate() const;
     std::string formattedVolume() const;
+
+    // The keyed form: one member per field, named as the field; `lastUpdate` as seconds since
+    // 2001-01-01 UTC like the stored snapshots' dates. None when an indicator is not finite
+    // (JSON has no form for it).
+    std::optional<QJsonObject> encoded() const;
+    // Every member required with its JSON type; others are ignored.
+    static std::optional<BuyingOpportunityItemInline> decoded(const QJsonObject &object);
+};
+
+// Field by field, alike for equal records.
+template <>
+struct std::hash<BuyingOpportunityItemInline>
+{
+    std::size_t operator()(const BuyingOpportunityItemInline &record) const
+    {
+        return vantorel::hashFields(record.symbol, record.price, record.priceChangePercent, record.fundingRate,
+                                    record.stochRSI, record.macd, record.volume,
+                                    record.lastUpdate.time_since_epoch().count());
+    }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/RecordHash.h"
 #include "runtime/SnapshotTime.h"
 
 #include <string>
@@ -20,6 +21,18 @@ struct SymbolData
     std::string accountShortAccount;
 
     bool operator==(const SymbolData &) const = default;
+};
+
+// Over the nine texts in field order, alike for equal rows.
+template <>
+struct std::hash<SymbolData>
+{
+    std::size_t operator()(const SymbolData &row) const
+    {
+        return vantorel::hashFields(row.symbol, row.longShortRatio, row.longAccount, row.shortAccount,
+                                    row.priceChangePercent, row.fundingRate, row.accountLongShortRatio,
+                                    row.accountLongAccount, row.accountShortAccount);
+    }
 };
 
 // Order of the holdings list by the position long/short ratio; `none` keeps scan order.

@@ -71,9 +71,27 @@ MarketOverviewCache vantorel::SnapshotCodec<MarketOverviewCache>::decode(const Q
         contract.fundingRate = reader.number(row, "fundingRate");
         snapshot.highVolumeContracts.push_back(std::move(contract));
     }
-    snapshot.risingContractsCount = reader.integer(object, "risingContractsCount");
-    snapshot.fallingContractsCount = reader.integer(object, "fallingContractsCount");
-    snapshot.totalContractsCount = reader.integer(object, "totalContractsCount");
+    snapshot.risingContractsCount = reader.count(object, "risingContractsCount");
+    snapshot.fallingContractsCount = reader.count(object, "fallingContractsCount");
+    snapshot.totalContractsCount = reader.count(object, "totalContractsCount");
     snapshot.lastUpdated = reader.date(object, "lastUpdated");
     return snapshot;
+}
+
+QJsonObject SymbolPrice::encoded() const
+{
+    SnapshotWriter writer;
+    QJsonObject object;
+    writer.text(object, "symbol", symbol);
+    writer.text(object, "price", price);
+    return object;
+}
+
+std::optional<SymbolPrice> SymbolPrice::decoded(const QJsonObject &object)
+{
+    SnapshotReader reader;
+    SymbolPrice value{reader.text(object, "symbol"), reader.text(object, "price")};
+    if (reader.failed())
+        return std::nullopt;
+    return value;
 }

@@ -25,7 +25,8 @@ QString formatVolume(double volume)
 
 QString formatPercentage(double percent)
 {
-    return text(vantorel::formatC("%+.2f%%", percent));
+    // A change of -0 is no fall: it reads "+0.00%", not "-0.00%".
+    return text(vantorel::formatC("%+.2f%%", percent == 0 ? 0.0 : percent));
 }
 
 QString formatFundingRate(double rate)

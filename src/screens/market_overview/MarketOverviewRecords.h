@@ -2,8 +2,11 @@
 
 #include "runtime/SnapshotTime.h"
 
+#include <QJsonObject>
+
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,4 +85,9 @@ struct SymbolPrice
     std::string price;
 
     bool operator==(const SymbolPrice &) const = default;
+
+    // The keyed form {"symbol": …, "price": …}, coded with the snapshots (see
+    // MarketOverviewCacheManager.cpp). Both members are required texts; others are ignored.
+    QJsonObject encoded() const;
+    static std::optional<SymbolPrice> decoded(const QJsonObject &object);
 };

@@ -4,36 +4,21 @@
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
+#include "runtime/RequestPool.h"
 #include "runtime/ScanRun.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
 ApiError plainError(const char *domain)
 {
     return ApiError(domain, -1, std::string("The operation couldn’t be completed. (") + domain + " error -1.)");
-}
-
-// Runs job(0) … job(count - 1) on at most `maxInFlight` threads at once, in index order
-// of their start; returns when every job has returned.
-void forEachConcurrently(size_t count, int maxInFlight, const std::function<void(size_t)> &job)
-{
-    const size_t threadCount = std::min(count, static_cast<size_t>(std::max(1, maxInFlight)));
-    std::atomic<size_t> next{0};
-    std::vector<std::jthread> threads;
-    threads.reserve(threadCount);
-    for (size_t t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&] {
-            for (size_t i = next++; i < count; i = next++)
-                job(i);
-        });
-    }
 }
 
 // The change since the daily open in percent; none when it has no finite value (an open
@@ -47,6 +32,37 @@ std::optional<double> dailyChange(double lastPrice, double openPrice)
 }
 
 } // namespace
+
+// One per-contract request and its attempts, so far. Used by one job at a time.
+template <typename Result>
+struct MarketOverviewRefresh::RetriedRequest
+{
+    std::function<Result()> attempt;
+    int retryCount = 2;
+    int attemptsMade = 0;
+    // One rate-limit retry for the contract's request, whichever attempt met the limit.
+    vantorel::ScanRun::ContractBudget budget;
+    std::optional<Result> result;
+    std::exception_ptr error;
+
+    // Makes the next attempt; true when the request is settled (a reply, or the error that
+    // ends it), false when another attempt follows after the pause.
+    bool step(vantorel::ScanRun &run)
+    {
+        if (attemptsMade >= retryCount) {
+            error = std::make_exception_ptr(plainError("RetryFailed"));
+            return true;
+        }
+        const bool last = ++attemptsMade == retryCount;
+        try {
+            result = run.send([this] { return attempt(); }, budget);
+            return true;
+        } catch (const std::exception &) {
+            error = std::current_exception();
+            return last || run.stopRequested();
+        }
+    }
+};
 
 MarketOverviewRefresh::MarketOverviewRefresh(vantorel::ScanRun &run, Options options)
     : m_run(run)
@@ -67,24 +83,32 @@ MarketOverviewResult MarketOverviewRefresh::run()
     countContracts(stats, result.risingContractsCount, result.fallingContractsCount);
     result.totalContractsCount = result.risingContractsCount + result.fallingContractsCount;
 
-    // Results are gathered in the order the children were started, not in the order they
-    // happen to finish, so equal keys keep one order from refresh to refresh.
-    std::vector<std::optional<HighVolumeContract>> found(std::min(symbols.size(), kHighVolumeCandidates));
-    forEachConcurrently(found.size(), m_options.maxInFlight,
-                        [&](size_t i) { found[i] = processHighVolumeContract(symbols[i].symbol, stats); });
-    for (std::optional<HighVolumeContract> &contract : found) {
-        if (contract)
-            result.highVolumeContracts.push_back(std::move(*contract));
-    }
-    std::stable_sort(result.highVolumeContracts.begin(), result.highVolumeContracts.end(),
-                     [](const HighVolumeContract &a, const HighVolumeContract &b) { return a.volume > b.volume; });
-
-    result.topDailyGainers = calculateTopDailyGainers(stats);
+    // Both passes share the slots: the gainers' requests fill those the high-volume pass
+    // leaves free. Results are gathered in the order the contracts were queued, not in the
+    // order their replies happen to come, so equal keys keep one order from refresh to
+    // refresh.
+    vantorel::RequestPool pool(m_options.maxInFlight, m_run.stopToken());
+    std::vector<std::optional<HighVolumeContract>> highVolume(std::min(symbols.size(), kHighVolumeCandidates));
+    for (size_t i = 0; i < highVolume.size(); ++i)
+        processHighVolumeContract(pool, symbols[i].symbol, stats, highVolume[i]);
+    const std::vector<const Symbol24hrStats *> candidates = gainerCandidates(stats);
+    std::vector<std::optional<DailyGainerContract>> gainers(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i)
+        createDailyGainerWithFunding(pool, *candidates[i], gainers[i]);
+    pool.run();
 
     if (m_run.stopRequested())
         throw RateLimitGate::stoppedError();
     if (m_run.everyRequestFailed())
         throw std::runtime_error(m_run.lastFailure());
+
+    for (std::optional<HighVolumeContract> &contract : highVolume) {
+        if (contract)
+            result.highVolumeContracts.push_back(std::move(*contract));
+    }
+    std::stable_sort(result.highVolumeContracts.begin(), result.highVolumeContracts.end(),
+                     [](const HighVolumeContract &a, const HighVolumeContract &b) { return a.volume > b.volume; });
+    result.topDailyGainers = calculateTopDailyGainers(std::move(gainers));
     return result;
 }
 
@@ -104,49 +128,48 @@ void MarketOverviewRefresh::countContracts(const std::vector<Symbol24hrStats> &s
     }
 }
 
-std::optional<HighVolumeContract> MarketOverviewRefresh::processHighVolumeContract(
-    const std::string &symbol, const std::vector<Symbol24hrStats> &stats)
+void MarketOverviewRefresh::processHighVolumeContract(vantorel::RequestPool &pool, const std::string &symbol,
+                                                      const std::vector<Symbol24hrStats> &stats,
+                                                      std::optional<HighVolumeContract> &result)
 {
     const auto row = std::find_if(stats.begin(), stats.end(),
                                   [&](const Symbol24hrStats &candidate) { return candidate.symbol == symbol; });
     if (row == stats.end())
-        return std::nullopt;
+        return;
     const std::optional<double> volume = vantorel::parseDecimal(row->quoteVolume);
     if (!volume || *volume < kVolumeThreshold)
-        return std::nullopt;
+        return;
 
-    FundingRate funding;
-    try {
-        funding = fetchFundingRateWithRetry(symbol);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-    const double rate = vantorel::parseDecimal(funding.lastFundingRate).value_or(0.0);
-    if (rate == 0)
-        return std::nullopt;
-    const std::optional<double> lastPrice = vantorel::parseDecimal(row->lastPrice);
-    if (!lastPrice)
-        return std::nullopt;
-
-    KlineData candle;
-    try {
-        candle = fetchDailyKlineWithRetry(symbol);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-    const std::optional<double> openPrice = vantorel::parseDecimal(candle.openPrice);
-    if (!openPrice)
-        return std::nullopt;
-    const std::optional<double> change = dailyChange(*lastPrice, *openPrice);
-    if (!change)
-        return std::nullopt;
-
-    return HighVolumeContract{symbol, *volume, vantorel::parseDecimal(row->priceChangePercent).value_or(0.0), *change,
-                              rate};
+    const Symbol24hrStats &ticker = *row;
+    inPool<FundingRate>(pool, fundingRateRequest(symbol), [this, &pool, &ticker, &result, volume = *volume](
+                                                              std::optional<FundingRate> funding) {
+        if (!funding)
+            return;
+        const double rate = vantorel::parseDecimal(funding->lastFundingRate).value_or(0.0);
+        if (rate == 0)
+            return;
+        const std::optional<double> lastPrice = vantorel::parseDecimal(ticker.lastPrice);
+        if (!lastPrice)
+            return;
+        // The candle is asked for only once the rate has passed.
+        inPool<KlineData>(pool, dailyKlineRequest(ticker.symbol),
+                          [&ticker, &result, volume, rate, lastPrice = *lastPrice](std::optional<KlineData> candle) {
+                              if (!candle)
+                                  return;
+                              const std::optional<double> openPrice = vantorel::parseDecimal(candle->openPrice);
+                              if (!openPrice)
+                                  return;
+                              const std::optional<double> change = dailyChange(lastPrice, *openPrice);
+                              if (!change)
+                                  return;
+                              result = HighVolumeContract{
+                                  ticker.symbol, volume,
+                                  vantorel::parseDecimal(ticker.priceChangePercent).value_or(0.0), *change, rate};
+                          });
+    });
 }
 
-std::vector<DailyGainerContract> MarketOverviewRefresh::calculateTopDailyGainers(
-    const std::vector<Symbol24hrStats> &stats)
+std::vector<const Symbol24hrStats *> MarketOverviewRefresh::gainerCandidates(const std::vector<Symbol24hrStats> &stats)
 {
     struct Candidate
     {
@@ -161,10 +184,16 @@ std::vector<DailyGainerContract> MarketOverviewRefresh::calculateTopDailyGainers
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.change > b.change; });
+    std::vector<const Symbol24hrStats *> rows;
+    rows.reserve(candidates.size());
+    for (const Candidate &candidate : candidates)
+        rows.push_back(candidate.row);
+    return rows;
+}
 
-    std::vector<std::optional<DailyGainerContract>> found(candidates.size());
-    forEachConcurrently(candidates.size(), m_options.maxInFlight,
-                        [&](size_t i) { found[i] = createDailyGainerWithFunding(*candidates[i].row); });
+std::vector<DailyGainerContract> MarketOverviewRefresh::calculateTopDailyGainers(
+    std::vector<std::optional<DailyGainerContract>> found)
+{
     std::vector<DailyGainerContract> gainers;
     for (std::optional<DailyGainerContract> &gainer : found) {
         if (gainer)
@@ -178,62 +207,108 @@ std::vector<DailyGainerContract> MarketOverviewRefresh::calculateTopDailyGainers
     return gainers;
 }
 
-std::optional<DailyGainerContract> MarketOverviewRefresh::createDailyGainerWithFunding(const Symbol24hrStats &row)
+void MarketOverviewRefresh::createDailyGainerWithFunding(vantorel::RequestPool &pool, const Symbol24hrStats &row,
+                                                         std::optional<DailyGainerContract> &result)
 {
     const std::optional<double> lastPrice = vantorel::parseDecimal(row.lastPrice);
     const std::optional<double> volume = vantorel::parseDecimal(row.quoteVolume);
     if (!lastPrice || !volume)
-        return std::nullopt;
+        return;
 
-    FundingRate funding;
-    KlineData candle;
-    try {
-        funding = fetchFundingRateWithRetry(row.symbol);
-        candle = fetchDailyKlineWithRetry(row.symbol);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-    const double rate = vantorel::parseDecimal(funding.lastFundingRate).value_or(0.0);
-    if (rate == 0)
-        return std::nullopt;
-    const std::optional<double> openPrice = vantorel::parseDecimal(candle.openPrice);
-    if (!openPrice)
-        return std::nullopt;
-    const std::optional<double> change = dailyChange(*lastPrice, *openPrice);
-    if (!change || *change <= 0)
-        return std::nullopt;
-    return DailyGainerContract(row.symbol, *change, *lastPrice, *openPrice, *volume, rate);
+    // Both replies, kept until the second one has come; the later job tests them.
+    struct Replies
+    {
+        std::mutex mutex;
+        int pending = 2;
+        std::optional<FundingRate> funding;
+        std::optional<KlineData> candle;
+    };
+    auto replies = std::make_shared<Replies>();
+    const auto decide = [&row, &result, lastPrice = *lastPrice, volume = *volume](const Replies &both) {
+        if (!both.funding || !both.candle)
+            return;
+        const double rate = vantorel::parseDecimal(both.funding->lastFundingRate).value_or(0.0);
+        if (rate == 0)
+            return;
+        const std::optional<double> openPrice = vantorel::parseDecimal(both.candle->openPrice);
+        if (!openPrice)
+            return;
+        const std::optional<double> change = dailyChange(lastPrice, *openPrice);
+        if (!change || *change <= 0)
+            return;
+        result.emplace(row.symbol, *change, lastPrice, *openPrice, volume, rate);
+    };
+    inPool<FundingRate>(pool, fundingRateRequest(row.symbol), [replies, decide](std::optional<FundingRate> funding) {
+        const std::lock_guard lock(replies->mutex);
+        replies->funding = std::move(funding);
+        if (--replies->pending == 0)
+            decide(*replies);
+    });
+    inPool<KlineData>(pool, dailyKlineRequest(row.symbol), [replies, decide](std::optional<KlineData> candle) {
+        const std::lock_guard lock(replies->mutex);
+        replies->candle = std::move(candle);
+        if (--replies->pending == 0)
+            decide(*replies);
+    });
 }
 
-template <typename Result, typename Attempt>
-Result MarketOverviewRefresh::withRetry(int retryCount, Attempt &&attempt)
+template <typename Result>
+void MarketOverviewRefresh::inPool(vantorel::RequestPool &pool, std::shared_ptr<RetriedRequest<Result>> request,
+                                   std::function<void(std::optional<Result>)> done, std::chrono::milliseconds delay)
 {
-    // One rate-limit retry for the contract's request, whichever attempt met the limit.
-    vantorel::ScanRun::ContractBudget budget;
-    for (int i = 0; i < retryCount; ++i) {
-        try {
-            return m_run.send([&] { return attempt(); }, budget);
-        } catch (const std::exception &) {
-            if (i == retryCount - 1 || m_run.stopRequested())
-                throw;
-        }
+    pool.add(
+        [this, &pool, request = std::move(request), done = std::move(done)]() mutable {
+            if (!request->step(m_run)) {
+                // The pause between two attempts waits in the queue, not in a slot.
+                inPool<Result>(pool, std::move(request), std::move(done), m_options.retryPause);
+                return;
+            }
+            done(std::move(request->result));
+        },
+        delay);
+}
+
+template <typename Result>
+Result MarketOverviewRefresh::withRetry(std::shared_ptr<RetriedRequest<Result>> request)
+{
+    while (!request->step(m_run)) {
         if (!m_run.pause(m_options.retryPause))
             throw RateLimitGate::stoppedError();
     }
-    throw plainError("RetryFailed");
+    if (request->error && !request->result)
+        std::rethrow_exception(request->error);
+    return std::move(*request->result);
 }
 
-FundingRate MarketOverviewRefresh::fetchFundingRateWithRetry(const std::string &symbol, int retryCount)
+std::shared_ptr<MarketOverviewRefresh::RetriedRequest<FundingRate>> MarketOverviewRefresh::fundingRateRequest(
+    const std::string &symbol, int retryCount)
 {
-    return withRetry<FundingRate>(retryCount, [&] { return m_run.api().fetchFundingRate(symbol); });
+    auto request = std::make_shared<RetriedRequest<FundingRate>>();
+    request->attempt = [this, symbol] { return m_run.api().fetchFundingRate(symbol); };
+    request->retryCount = retryCount;
+    return request;
 }
 
-KlineData MarketOverviewRefresh::fetchDailyKlineWithRetry(const std::string &symbol, int retryCount)
+std::shared_ptr<MarketOverviewRefresh::RetriedRequest<KlineData>> MarketOverviewRefresh::dailyKlineRequest(
+    const std::string &symbol, int retryCount)
 {
-    return withRetry<KlineData>(retryCount, [&] {
+    auto request = std::make_shared<RetriedRequest<KlineData>>();
+    request->attempt = [this, symbol] {
         std::optional<KlineData> candle = m_run.api().fetchDailyKline(symbol);
         if (!candle)
             throw plainError("NoKlineData");
         return std::move(*candle);
-    });
+    };
+    request->retryCount = retryCount;
+    return request;
+}
+
+FundingRate MarketOverviewRefresh::fetchFundingRateWithRetry(const std::string &symbol, int retryCount)
+{
+    return withRetry(fundingRateRequest(symbol, retryCount));
+}
+
+KlineData MarketOverviewRefresh::fetchDailyKlineWithRetry(const std::string &symbol, int retryCount)
+{
+    return withRetry(dailyKlineRequest(symbol, retryCount));
 }

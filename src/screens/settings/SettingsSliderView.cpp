@@ -9,7 +9,11 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <QSignalBlocker>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace DesignSystem;
 
@@ -47,7 +51,7 @@ private:
 SettingsSliderView::SettingsSliderView(const QString &title, const QString &subtitle, double value, double minimum,
                                        double maximum, double step, const QString &unit, const QColor &color,
                                        QWidget *parent)
-    : QWidget(parent), m_value(value), m_minimum(minimum), m_step(step > 0 ? step : 1.0), m_unit(unit),
+    : QWidget(parent), m_minimum(minimum), m_maximum(std::max(minimum, maximum)), m_step(step), m_unit(unit),
       m_badge(new ValueBadge(color)), m_slider(new QSlider(Qt::Horizontal))
 {
     auto *column = new QVBoxLayout(this);
@@ -65,24 +69,49 @@ SettingsSliderView::SettingsSliderView(const QString &title, const QString &subt
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
     column->addLayout(row);
 
-    // The slider moves in whole steps from the range's start.
-    m_slider->setRange(0, int(std::llround((maximum - minimum) / m_step)));
-    m_slider->setValue(int(std::llround((value - minimum) / m_step)));
+    m_slider->setRange(0, lastPosition());
     QPalette palette = m_slider->palette();
     palette.setColor(QPalette::Highlight, color);
     m_slider->setPalette(palette);
     column->addWidget(m_slider);
+    setValue(value);
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
-        m_value = m_minimum + position * m_step;
+        m_value = valueAt(position);
         m_badge->setText(badgeText());
         emit valueChanged(m_value);
     });
-    m_badge->setText(badgeText());
+}
+
+int SettingsSliderView::lastPosition() const
+{
+    const double span = m_maximum - m_minimum;
+    if (m_step <= 0)
+        return kContinuousPositions;
+    // Whole steps from the start that stay inside the range: 0…10 in steps of 4 ends at 8.
+    // The tolerance keeps a step that meets the end exactly despite rounding (0…1 by 0.1).
+    return int(std::min(std::floor(span / m_step + 1e-9), double(std::numeric_limits<int>::max() / 2)));
+}
+
+double SettingsSliderView::valueAt(int position) const
+{
+    if (m_step <= 0)
+        return m_minimum + (m_maximum - m_minimum) * position / kContinuousPositions;
+    return std::min(m_maximum, m_minimum + position * m_step);
 }
 
 void SettingsSliderView::setValue(double value)
 {
-    m_slider->setValue(int(std::llround((value - m_minimum) / m_step)));
+    m_value = std::clamp(value, m_minimum, m_maximum);
+    const double steps = m_step > 0 ? (m_value - m_minimum) / m_step
+                                    : (m_maximum > m_minimum ? (m_value - m_minimum) / (m_maximum - m_minimum) *
+                                                                   kContinuousPositions
+                                                             : 0.0);
+    {
+        // The thumb goes to the nearest position; the value stays as given, inside the range.
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setValue(int(std::llround(std::clamp(steps, 0.0, double(m_slider->maximum())))));
+    }
+    m_badge->setText(badgeText());
 }
 
 QString SettingsSliderView::badgeText() const

@@ -5,16 +5,19 @@
 #include "client/BinanceAPI.h"
 #include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
 #include "runtime/ScanRun.h"
 #include "support/LocalExchange.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <stop_token>
@@ -296,15 +299,31 @@ private slots:
         QCOMPARE((limited + 1)->target, limited->target);
     }
 
+    void scanWhoseEveryRequestFailedIsAnError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unavailable") << 503 << int(LocalExchange::Fault::Body::ExchangeError)
+                                     << QStringLiteral("扫描失败: API错误: 503");
+        QTest::newRow("undecodable")
+            << 0 << int(LocalExchange::Fault::Body::Malformed)
+            << QStringLiteral("扫描失败: The data couldn’t be read because it isn’t in the correct format.");
+    }
+
     void scanWhoseEveryRequestFailedIsAnError()
     {
+        QFETCH(int, status);
+        QFETCH(int, body);
+        QFETCH(QString, error);
         const std::shared_ptr<Model> model = makeScanModel();
         LocalExchange::Fault fault;
-        fault.status = 503;
-        fault.body = LocalExchange::Fault::Body::ExchangeError;
+        fault.status = status;
+        fault.body = LocalExchange::Fault::Body(body);
         testExchange().setFault("/fapi/v1/ticker/24hr", fault);
         QVERIFY(runScan(*model));
-        QCOMPARE(model->errorMessage(), QStringLiteral("扫描失败: API错误: 503"));
+        QCOMPARE(model->errorMessage(), error);
+        QVERIFY(model->opportunities().empty());
         QCOMPARE(model->hasInitialData(), false);
         QCOMPARE(model->isLoading(), false);
         QCOMPARE(model->scannedCount(), model->totalCount());
@@ -327,6 +346,35 @@ private slots:
             asked.insert(request.symbol);
         QVERIFY2(int(asked.size()) <= scanned + 2, QByteArray::number(int(asked.size())));
         QVERIFY(int(asked.size()) < scanListSize());
+    }
+
+    void releasedModelStopsWhilePausedByTheExchange()
+    {
+        // An exchange of its own: its pause must not hold up the other tests' exchange.
+        LocalExchange::Options exchangeOptions;
+        exchangeOptions.contracts = 80;
+        LocalExchange exchange(exchangeOptions);
+        LocalExchange::Fault limited;
+        limited.status = 429;
+        limited.retryAfterSeconds = 600;
+        exchange.setFault("/fapi/v1/ticker/24hr", limited);
+        const std::shared_ptr<RateLimitGate> gate = RateLimitGate::forExchange(exchange.baseURL());
+
+        Model::Options options;
+        options.client = std::make_shared<BinanceAPI>(exchange.baseURL());
+        std::shared_ptr<Model> model = vantorel::makeModel<Model>(options);
+        ConsoleCapture console;
+        model->scanBuyingOpportunities();
+        QTRY_VERIFY_WITH_TIMEOUT(!gate->isOpen(), 30000);
+        QVERIFY(vantorel::ModelTask::activeCount() > 0);
+        const int requestsBefore = int(exchange.requests().size());
+
+        // Let go while the worker waits out the ten-minute pause: it ends long before that.
+        model.reset();
+        WAIT_FOR_WORKERS();
+        QVERIFY(!gate->isOpen());
+        QCOMPARE(int(exchange.requests().size()), requestsBefore);
+        QCOMPARE(console.lines().filter(QStringLiteral("请求过于频繁")).size(), 1);
     }
 
     void scanFiltersAndThresholds()
@@ -432,6 +480,38 @@ private slots:
             actual = record.formattedVolume();
         }
         QCOMPARE(QString::fromStdString(actual), expected);
+    }
+
+    void recordCodesByFieldNameAndHashesByValue()
+    {
+        const BuyingOpportunityItemInline record{"AUSDT", "1.2345", "-0.50", "0", 3.25, 0.0125, "25000000",
+                                                 vantorel::fromReferenceDateSeconds(740'000'000.25)};
+        const std::optional<QJsonObject> object = record.encoded();
+        QVERIFY(object);
+        QCOMPARE(object->keys(), (QStringList{"fundingRate", "lastUpdate", "macd", "price", "priceChangePercent",
+                                              "stochRSI", "symbol", "volume"}));
+        QCOMPARE(object->value(QStringLiteral("lastUpdate")).toDouble(), 740'000'000.25);
+        QCOMPARE(object->value(QStringLiteral("stochRSI")).toDouble(), 3.25);
+        QCOMPARE(BuyingOpportunityItemInline::decoded(*object), std::optional<BuyingOpportunityItemInline>(record));
+
+        QJsonObject textForNumber = *object;
+        textForNumber.insert(QStringLiteral("macd"), QStringLiteral("0.0125"));
+        QVERIFY(!BuyingOpportunityItemInline::decoded(textForNumber));
+        QJsonObject noDate = *object;
+        noDate.remove(QStringLiteral("lastUpdate"));
+        QVERIFY(!BuyingOpportunityItemInline::decoded(noDate));
+        BuyingOpportunityItemInline unencodable = record;
+        unencodable.macd = std::numeric_limits<double>::quiet_NaN();
+        QVERIFY(!unencodable.encoded());
+
+        const std::hash<BuyingOpportunityItemInline> hash;
+        BuyingOpportunityItemInline same = record;
+        QCOMPARE(hash(same), hash(record));
+        same.stochRSI = 3.5;
+        QVERIFY(hash(same) != hash(record));
+        BuyingOpportunityItemInline later = record;
+        later.lastUpdate += std::chrono::seconds(1);
+        QVERIFY(hash(later) != hash(record));
     }
 };
 

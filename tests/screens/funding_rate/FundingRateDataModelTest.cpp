@@ -172,15 +172,32 @@ void FundingRateDataModelTest::failedContractList()
     QCOMPARE(model->errorMessage(), QString());
 }
 
+void FundingRateDataModelTest::scanWhoseEveryRequestFailedIsAFailure_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("error"); // after "错误: "; empty: any description
+    QTest::newRow("dropped connections") << true << QString();
+    QTest::newRow("undecodable")
+        << false << QStringLiteral("The data couldn’t be read because it isn’t in the correct format.");
+}
+
 void FundingRateDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
 {
-    LocalExchange::Fault dropped;
-    dropped.drop = true;
-    testExchange().setFault(kTicker, dropped);
+    QFETCH(bool, dropped);
+    QFETCH(QString, error);
+    LocalExchange::Fault fault;
+    if (dropped)
+        fault.drop = true;
+    else
+        fault.body = LocalExchange::Fault::Body::Malformed;
+    testExchange().setFault(kTicker, fault);
     auto model = makeQuietModel();
     QVERIFY(runScan(*model));
     QVERIFY(model->errorMessage().startsWith(QStringLiteral("错误: ")));
     QVERIFY(model->errorMessage().size() > 4);
+    if (!error.isEmpty())
+        QCOMPARE(model->errorMessage(), QStringLiteral("错误: ") + error);
+    QVERIFY(model->abnormalFundingRates().empty());
     QVERIFY(!model->hasInitialData());
     QVERIFY(model->lastUpdate().isEmpty());
     QVERIFY(!model->isLoading());
@@ -208,7 +225,8 @@ void FundingRateDataModelTest::timerScansAfterEachInterval()
     QVERIFY(!model->isLoading());
     QTRY_VERIFY_WITH_TIMEOUT(ended.count() >= 2, 2 * kScanTimeoutMs);
     model->stopAutoRefresh();
-    QTRY_VERIFY(!model->isScanRunning());
+    // A scan the timer started just before it stopped still runs to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isScanRunning(), kScanTimeoutMs);
     QVERIFY(model->abnormalFundingRates() == expectedRecords());
 }
 

@@ -14,6 +14,7 @@ private slots:
     void failedPremiumIndexLeavesTheContractOut();
     void failedContractList_data();
     void failedContractList();
+    void scanWhoseEveryRequestFailedIsAFailure_data();
     void scanWhoseEveryRequestFailedIsAFailure();
     void secondStartWhileScanningIsIgnored();
     void timerScansAfterEachInterval();

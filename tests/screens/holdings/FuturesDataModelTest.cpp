@@ -9,6 +9,7 @@
 #include "runtime/ModelTask.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -95,6 +96,29 @@ bool sortedBy(const std::vector<SymbolData> &rows, bool ascending)
         return ascending ? ka < kb : ka > kb;
     });
 }
+
+// The program's locale and time zone for one test, restored when it ends.
+class LocaleAndZone
+{
+public:
+    LocaleAndZone(const QString &locale, const QByteArray &zone) : m_zone(qgetenv("TZ"))
+    {
+        QLocale::setDefault(QLocale(locale));
+        qputenv("TZ", zone);
+    }
+    ~LocaleAndZone()
+    {
+        QLocale::setDefault(m_locale);
+        if (m_zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_zone);
+    }
+
+private:
+    QLocale m_locale;
+    QByteArray m_zone;
+};
 
 LocalExchange::Fault faultOf(int status, const std::string &symbol = {}, int times = -1)
 {
@@ -226,18 +250,34 @@ void FuturesDataModelTest::failedContractListIsPublishedAndSavesNothing()
     QCOMPARE(storedSnapshot(), storedBefore);
 }
 
+void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unavailable") << 503 << false << QStringLiteral("错误: API错误: 503");
+    QTest::newRow("undecodable")
+        << 0 << true << QStringLiteral("错误: The data couldn’t be read because it isn’t in the correct format.");
+}
+
 void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
 {
+    QFETCH(int, status);
+    QFETCH(bool, malformed);
+    QFETCH(QString, error);
     auto model = makeQuietModel();
     QVERIFY(runScan(*model));
     const QString lastUpdate = model->lastUpdate();
     const QVariant storedBefore = storedSnapshot();
     QVERIFY(storedBefore.isValid());
 
-    // The network to the data endpoints is gone: no result may pass for an empty market.
-    testExchange().setFault(kTicker, faultOf(503));
+    // Every contract's first reply cannot be used: no result may pass for an empty market.
+    LocalExchange::Fault fault = faultOf(status);
+    if (malformed)
+        fault.body = LocalExchange::Fault::Body::Malformed;
+    testExchange().setFault(kTicker, fault);
     QVERIFY(runScan(*model));
-    QCOMPARE(model->errorMessage(), QStringLiteral("错误: API错误: 503"));
+    QCOMPARE(model->errorMessage(), error);
     QVERIFY(!model->isLoading());
     QVERIFY(model->hasInitialData());
     QCOMPARE(model->lastUpdate(), lastUpdate);
@@ -328,10 +368,17 @@ void FuturesDataModelTest::rowsTakeTheirSortedPlaceAsTheyArrive()
 
 void FuturesDataModelTest::restoredSnapshotHonoursTheSortOrder()
 {
-    const vantorel::SnapshotTime taken = vantorel::systemNow() - 30s;
-    HoldingsCacheManager().saveCache(
-        HoldingsCache{{snapshotRow("A", "0.5"), snapshotRow("B", "0.9"), snapshotRow("C", "0.7")}, taken});
-    auto model = makeQuietModel();
+    // 2024-03-01 06:05:09 UTC, shown in a German locale in UTC.
+    const vantorel::SnapshotTime taken{1709273109s};
+    const vantorel::SnapshotTime now = taken + 30s;
+    const LocaleAndZone german(QStringLiteral("de_DE"), "UTC");
+    HoldingsCacheManager([now] { return now; })
+        .saveCache(HoldingsCache{{snapshotRow("A", "0.5"), snapshotRow("B", "0.9"), snapshotRow("C", "0.7")}, taken});
+    FuturesDataModel::Options options;
+    options.client = testClient();
+    options.refreshInterval = 1h;
+    options.clock = [now] { return now; };
+    auto model = vantorel::makeModel<FuturesDataModel>(options);
     model->toggleLongShortRatioSort();
     model->toggleLongShortRatioSort();
     QCOMPARE(model->longShortRatioSortOrder(), SortOrder::descending);
@@ -341,7 +388,7 @@ void FuturesDataModelTest::restoredSnapshotHonoursTheSortOrder()
     QCOMPARE(symbolsOf(model->filteredSymbols()), (std::vector<std::string>{"B", "C", "A"}));
     QVERIFY(model->hasInitialData());
     QVERIFY(!model->isLoading());
-    QCOMPARE(model->lastUpdate(), vantorel::localTimeOfDay(taken));
+    QCOMPARE(model->lastUpdate(), QStringLiteral("06:05:09"));
     QCOMPARE(model->longShortRatioSortOrder(), SortOrder::descending);
 }
 

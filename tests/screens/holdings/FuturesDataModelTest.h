@@ -13,6 +13,7 @@ private slots:
     void eachContractIsAskedInItsOrderAndNoFurther();
     void failedEnrichingRequestsLeavePlaceholders();
     void failedContractListIsPublishedAndSavesNothing();
+    void scanWhoseEveryRequestFailedIsAFailure_data();
     void scanWhoseEveryRequestFailedIsAFailure();
     void secondStartWhileScanningIsIgnored();
     void rateLimitReplyPausesTheScanAndRetriesTheContract();

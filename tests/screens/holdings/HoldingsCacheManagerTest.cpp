@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <set>
+
 using namespace std::chrono_literals;
 using vantorel::SnapshotTime;
 
@@ -40,11 +42,22 @@ void store(const QVariant &value)
     settings.sync();
 }
 
+const char kValidRow[] = R"({"symbol":"AUSDT","longShortRatio":"0.8","longAccount":"0.44",)"
+                         R"("shortAccount":"0.56","priceChangePercent":"1.5","fundingRate":"0",)"
+                         R"("accountLongShortRatio":"N/A","accountLongAccount":"N/A","accountShortAccount":"N/A"})";
+
+// A stored entry of `rows` copies of the valid row, taken `lastUpdated` seconds after 2001.
+QByteArray jsonWith(int rows, const char *lastUpdated = "740000000.25")
+{
+    QByteArray json = R"({"filteredSymbols":[)";
+    for (int i = 0; i < rows; ++i)
+        json += (i ? "," : "") + QByteArray(kValidRow);
+    return json + R"(],"lastUpdated":)" + lastUpdated + "}";
+}
+
 QByteArray validJson()
 {
-    return R"({"filteredSymbols":[{"symbol":"AUSDT","longShortRatio":"0.8","longAccount":"0.44",)"
-           R"("shortAccount":"0.56","priceChangePercent":"1.5","fundingRate":"0","accountLongShortRatio":"N/A",)"
-           R"("accountLongAccount":"N/A","accountShortAccount":"N/A"}],"lastUpdated":740000000.25})";
+    return jsonWith(1);
 }
 
 } // namespace
@@ -104,6 +117,30 @@ void HoldingsCacheManagerTest::unreadableEntryIsDeleted_data()
     QTest::newRow("number where a text belongs") << numberForText;
     QTest::newRow("no lastUpdated") << noDate;
     QTest::newRow("array at the top") << QByteArray("[]");
+    QTest::newRow("more rows than a scan can produce") << jsonWith(10'001);
+    QTest::newRow("dated over a minute ahead") << jsonWith(1, "740000060.26");
+    QTest::newRow("date beyond any clock") << jsonWith(1, "1e300");
+}
+
+void HoldingsCacheManagerTest::entriesAtTheBoundsLoadAndStayAsStored_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("as written") << validJson() << 1;
+    QTest::newRow("no rows") << jsonWith(0) << 0;
+    QTest::newRow("as many rows as allowed") << jsonWith(10'000) << 10'000;
+    QTest::newRow("dated a minute ahead") << jsonWith(1, "740000060.25") << 1;
+}
+
+void HoldingsCacheManagerTest::entriesAtTheBoundsLoadAndStayAsStored()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, rows);
+    store(stored);
+    const std::optional<HoldingsCache> snapshot = managerAt(kNow).loadCache();
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->filteredSymbols.size(), size_t(rows));
+    QCOMPARE(storedValue().toByteArray(), stored);
 }
 
 void HoldingsCacheManagerTest::unreadableEntryIsDeleted()
@@ -142,7 +179,7 @@ void HoldingsCacheManagerTest::lifetimeIsSixHundredSecondsInclusive_data()
     QTest::newRow("exactly 600 s") << int64_t{600'000'000} << true;
     QTest::newRow("600.001 s") << int64_t{600'001'000} << false;
     QTest::newRow("601 s") << int64_t{601'000'000} << false;
-    QTest::newRow("in the future") << int64_t{-3'600'000'000} << true;
+    QTest::newRow("a minute in the future") << int64_t{-60'000'000} << true;
 }
 
 void HoldingsCacheManagerTest::lifetimeIsSixHundredSecondsInclusive()
@@ -166,6 +203,27 @@ void HoldingsCacheManagerTest::clearWithoutEntryStillWritesItsLine()
     ConsoleCapture console;
     managerAt(kNow).clearCache();
     QCOMPARE(console.lines(), QStringList{QStringLiteral("大户持仓量缓存数据已清除")});
+}
+
+void HoldingsCacheManagerTest::rowHashCoversItsNineTextsInOrder()
+{
+    const std::hash<SymbolData> hash;
+    const SymbolData base = row("AUSDT", "0.8");
+    QCOMPARE(hash(base), hash(row("AUSDT", "0.8")));
+    std::set<std::size_t> seen{hash(base)};
+    // Changing any one text changes the hash.
+    for (std::string SymbolData::*field :
+         {&SymbolData::symbol, &SymbolData::longShortRatio, &SymbolData::longAccount, &SymbolData::shortAccount,
+          &SymbolData::priceChangePercent, &SymbolData::fundingRate, &SymbolData::accountLongShortRatio,
+          &SymbolData::accountLongAccount, &SymbolData::accountShortAccount}) {
+        SymbolData changed = base;
+        changed.*field += "1";
+        QVERIFY(seen.insert(hash(changed)).second);
+    }
+    // The same texts in other fields make another row and another hash.
+    SymbolData swapped = base;
+    std::swap(swapped.longAccount, swapped.shortAccount);
+    QVERIFY(hash(swapped) != hash(base));
 }
 
 VANTOREL_TEST(HoldingsCacheManagerTest)

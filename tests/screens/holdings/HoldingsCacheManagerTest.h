@@ -12,8 +12,11 @@ private slots:
     void storedFormatIsCompactJsonWithReferenceDate();
     void unreadableEntryIsDeleted_data();
     void unreadableEntryIsDeleted();
+    void entriesAtTheBoundsLoadAndStayAsStored_data();
+    void entriesAtTheBoundsLoadAndStayAsStored();
     void textValueCountsAsNoEntryAndStays();
     void lifetimeIsSixHundredSecondsInclusive_data();
     void lifetimeIsSixHundredSecondsInclusive();
     void clearWithoutEntryStillWritesItsLine();
+    void rowHashCoversItsNineTextsInOrder();
 };

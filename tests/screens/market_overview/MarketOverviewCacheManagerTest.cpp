@@ -67,6 +67,19 @@ QByteArray edited(const char *from, const char *to)
     return json;
 }
 
+// The valid entry with `rows` high-volume rows.
+QByteArray withHighVolumeRows(int rows)
+{
+    const QByteArray row = R"({"symbol":"BTCUSDT","volume":12000000000,"priceChangePercent":-0.35,)"
+                           R"("dailyChangePercent":0.25,"fundingRate":0.0001})";
+    QByteArray list;
+    for (int i = 0; i < rows; ++i)
+        list += (i ? "," : "") + row;
+    QByteArray json = validJson();
+    json.replace(row, list);
+    return json;
+}
+
 } // namespace
 
 void MarketOverviewCacheManagerTest::init()
@@ -132,6 +145,12 @@ void MarketOverviewCacheManagerTest::unreadableEntryIsDeleted_data()
     QTest::newRow("text for a number") << edited(R"("price":1.125)", R"("price":"1.125")");
     QTest::newRow("number for a symbol") << edited(R"("symbol":"BTCUSDT")", R"("symbol":7)");
     QTest::newRow("null list") << edited(R"("highVolumeContracts":[)", R"("highVolumeContracts":null,"x":[)");
+    QTest::newRow("negative count") << edited(R"("fallingContractsCount":80)", R"("fallingContractsCount":-1)");
+    QTest::newRow("count beyond any list") << edited(R"("totalContractsCount":200)", R"("totalContractsCount":1e15)");
+    QTest::newRow("price beyond a double") << edited(R"("price":1.125)", R"("price":1e400)");
+    QTest::newRow("rate beyond a double") << edited(R"("fundingRate":0.0001}],)", R"("fundingRate":-1e999}],)");
+    QTest::newRow("more rows than a scan can produce") << withHighVolumeRows(10'001);
+    QTest::newRow("dated over a minute ahead") << edited(R"("lastUpdated":740000000.5)", R"("lastUpdated":740000060.51)");
 }
 
 void MarketOverviewCacheManagerTest::unreadableEntryIsDeleted()
@@ -150,22 +169,38 @@ void MarketOverviewCacheManagerTest::unreadableEntryIsDeleted()
 void MarketOverviewCacheManagerTest::toleratedVariationsLoad_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("as written") << validJson();
-    QTest::newRow("extra keys") << edited(R"("lastUpdated")", R"("schema":2,"lastUpdated")");
+    QTest::addColumn<int>("highVolumeRows");
+    QTest::addColumn<int64_t>("total");
+    QTest::newRow("as written") << validJson() << 1 << int64_t{200};
+    QTest::newRow("extra keys") << edited(R"("lastUpdated")", R"("schema":2,"lastUpdated")") << 1 << int64_t{200};
     QTest::newRow("identity inside a gainer")
-        << edited(R"({"symbol":"GAINUSDT")", R"({"id":"0F6C1D2E-1111-2222-3333-444455556666","symbol":"GAINUSDT")");
-    QTest::newRow("whole numbers for doubles") << edited(R"("price":1.125)", R"("price":2)");
+        << edited(R"({"symbol":"GAINUSDT")", R"({"id":"0F6C1D2E-1111-2222-3333-444455556666","symbol":"GAINUSDT")")
+        << 1 << int64_t{200};
+    QTest::newRow("whole numbers for doubles") << edited(R"("price":1.125)", R"("price":2)") << 1 << int64_t{200};
+    QTest::newRow("no high-volume rows") << withHighVolumeRows(0) << 0 << int64_t{200};
+    QTest::newRow("as many rows as allowed") << withHighVolumeRows(10'000) << 10'000 << int64_t{200};
+    QTest::newRow("zero count") << edited(R"("totalContractsCount":200)", R"("totalContractsCount":0)") << 1
+                                << int64_t{0};
+    QTest::newRow("largest count") << edited(R"("totalContractsCount":200)", R"("totalContractsCount":10000)") << 1
+                                   << int64_t{10'000};
+    QTest::newRow("dated a minute ahead")
+        << edited(R"("lastUpdated":740000000.5)", R"("lastUpdated":740000060.5)") << 1 << int64_t{200};
 }
 
 void MarketOverviewCacheManagerTest::toleratedVariationsLoad()
 {
     QFETCH(QByteArray, stored);
+    QFETCH(int, highVolumeRows);
+    QFETCH(int64_t, total);
     store(stored);
     const std::optional<MarketOverviewCache> snapshot = managerAt(kNow).loadCache();
     QVERIFY(snapshot);
     QCOMPARE(snapshot->topDailyGainers.size(), size_t{1});
     QCOMPARE(snapshot->topDailyGainers.front().symbol, std::string("GAINUSDT"));
-    QCOMPARE(snapshot->totalContractsCount, 200);
+    QCOMPARE(snapshot->highVolumeContracts.size(), size_t(highVolumeRows));
+    QCOMPARE(snapshot->totalContractsCount, total);
+    // Reading leaves a good entry's bytes as they were.
+    QCOMPARE(storedValue().toByteArray(), stored);
 }
 
 void MarketOverviewCacheManagerTest::textValueCountsAsNoEntryAndStays()
@@ -201,7 +236,7 @@ void MarketOverviewCacheManagerTest::lifetimeIsSixHundredSecondsInclusive_data()
     QTest::newRow("exactly 600 s") << int64_t{600'000'000} << true;
     QTest::newRow("600.001 s") << int64_t{600'001'000} << false;
     QTest::newRow("601 s") << int64_t{601'000'000} << false;
-    QTest::newRow("in the future") << int64_t{-86'400'000'000} << true;
+    QTest::newRow("a minute in the future") << int64_t{-60'000'000} << true;
 }
 
 void MarketOverviewCacheManagerTest::lifetimeIsSixHundredSecondsInclusive()
@@ -218,6 +253,25 @@ void MarketOverviewCacheManagerTest::lifetimeIsSixHundredSecondsInclusive()
                  (QStringList{QStringLiteral("市场概览缓存数据已过期"), QStringLiteral("市场概览缓存数据已清除")}));
         QVERIFY(!storedValue().isValid());
     }
+}
+
+void MarketOverviewCacheManagerTest::symbolPriceCodesWithItsTwoKeys()
+{
+    const SymbolPrice value{"BTCUSDT", "70123.40"};
+    const QJsonObject object = value.encoded();
+    QCOMPARE(object.keys(), (QStringList{QStringLiteral("price"), QStringLiteral("symbol")}));
+    QCOMPARE(object.value(QStringLiteral("price")).toString(), QStringLiteral("70123.40"));
+    QCOMPARE(SymbolPrice::decoded(object), std::optional<SymbolPrice>(value));
+
+    QJsonObject extra = object;
+    extra.insert(QStringLiteral("time"), 5);
+    QCOMPARE(SymbolPrice::decoded(extra), std::optional<SymbolPrice>(value));
+    QJsonObject numberPrice = object;
+    numberPrice.insert(QStringLiteral("price"), 70123.4);
+    QVERIFY(!SymbolPrice::decoded(numberPrice));
+    QJsonObject noSymbol = object;
+    noSymbol.remove(QStringLiteral("symbol"));
+    QVERIFY(!SymbolPrice::decoded(noSymbol));
 }
 
 VANTOREL_TEST(MarketOverviewCacheManagerTest)

@@ -18,4 +18,5 @@ private slots:
     void unencodableSnapshotIsNotStored();
     void lifetimeIsSixHundredSecondsInclusive_data();
     void lifetimeIsSixHundredSecondsInclusive();
+    void symbolPriceCodesWithItsTwoKeys();
 };

@@ -10,6 +10,7 @@
 #include "runtime/ScanRun.h"
 #include "client/ApiError.h"
 #include "client/BinanceAPI.h"
+#include "core/Decimal.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -245,23 +246,74 @@ void MarketOverviewDataModelTest::refreshWhoseEveryContractRequestFailedKeepsWha
     const QStringList lines = console.lines();
     console.restore();
 
-    QVERIFY(lines.contains(QStringLiteral("获取市场数据失败: API错误: 500")));
+    // The last request to fail gives the text: a funding rate's or a candle's.
+    const QStringList failures = lines.filter(QStringLiteral("获取市场数据失败: "));
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first() == QStringLiteral("获取市场数据失败: API错误: 500") ||
+                 failures.first() == QStringLiteral("获取市场数据失败: 日线K线API错误: 500"),
+             qPrintable(failures.first()));
     QVERIFY(!model->isLoading());
     QCOMPARE(symbolsOf(model->topDailyGainers()), shownGainers);
     QCOMPARE(symbolsOf(model->highVolumeContracts()), shownHighVolume);
     QCOMPARE(storedSnapshot(), storedBefore);
 }
 
+void MarketOverviewDataModelTest::failedFundingRatesStillAskForEveryGainersCandle()
+{
+    // Every premium-index request fails; every ticker and candle would answer.
+    testExchange().setFault(kPremiumIndex, faultOf(500));
+    auto model = makeModel();
+    ConsoleCapture console;
+    QVERIFY(runRefresh(*model));
+    const QStringList lines = console.lines();
+    console.restore();
+
+    // Not a failure: the counts are published with empty lists, and stored.
+    QVERIFY(lines.filter(QStringLiteral("获取市场数据失败")).isEmpty());
+    const LocalExchange::ExpectedOverview expected = testExchange().expectedMarketOverview();
+    QCOMPARE(model->risingContractsCount(), expected.risingCount);
+    QCOMPARE(model->fallingContractsCount(), expected.fallingCount);
+    QCOMPARE(model->totalContractsCount(), expected.risingCount + expected.fallingCount);
+    QVERIFY(model->highVolumeContracts().empty());
+    QVERIFY(model->topDailyGainers().empty());
+    QVERIFY(model->hasInitialData());
+    QVERIFY(!model->isLoading());
+    const std::optional<MarketOverviewCache> snapshot = MarketOverviewCacheManager().loadCache();
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->risingContractsCount, expected.risingCount);
+    QVERIFY(snapshot->topDailyGainers.empty());
+
+    // Each gainer candidate's candle was asked for although its funding rate failed; the
+    // high-volume pass asks for a candle only after a usable rate, so for none.
+    std::vector<std::string> candidates;
+    for (const Symbol24hrStats &row : BinanceAPI(testExchange().baseURL()).fetchAll24hrStats()) {
+        const std::optional<double> change = vantorel::parseDecimal(row.priceChangePercent);
+        if (change && *change > 0 && vantorel::parseDecimal(row.lastPrice) && vantorel::parseDecimal(row.quoteVolume))
+            candidates.push_back(row.symbol);
+    }
+    QVERIFY(!candidates.empty());
+    std::vector<std::string> asked;
+    for (const LocalExchange::RecordedRequest &request : testExchange().requests()) {
+        if (request.path == kKlines)
+            asked.push_back(request.symbol);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    std::sort(asked.begin(), asked.end());
+    QCOMPARE(asked, candidates);
+}
+
 void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts_data()
 {
+    // The contract's funding rate and candle are asked by both passes, which share the
+    // request slots, so "once" may meet either pass's request; "always" meets both.
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("emptyCandles");
     QTest::addColumn<int>("failures");
     QTest::addColumn<bool>("kept");
     QTest::newRow("funding fails once") << QString::fromStdString(kPremiumIndex) << false << 1 << true;
-    QTest::newRow("funding fails twice") << QString::fromStdString(kPremiumIndex) << false << 2 << false;
+    QTest::newRow("funding always fails") << QString::fromStdString(kPremiumIndex) << false << -1 << false;
     QTest::newRow("no candle once") << QString::fromStdString(kKlines) << true << 1 << true;
-    QTest::newRow("no candle twice") << QString::fromStdString(kKlines) << true << 2 << false;
+    QTest::newRow("never a candle") << QString::fromStdString(kKlines) << true << -1 << false;
 }
 
 void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts()
@@ -283,8 +335,11 @@ void MarketOverviewDataModelTest::perContractRequestsGetTwoAttempts()
         if (request.path == path.toStdString() && request.symbol == Planted::kVolumeAt)
             times.push_back(request.atMs);
     }
+    // A failed attempt is tried once more, 100 ms later; a request never goes a third time.
     QVERIFY(times.size() >= 2);
-    QVERIFY2(times[1] - times[0] >= 100, std::to_string(times[1] - times[0]).c_str());
+    QVERIFY2(times.back() - times.front() >= 100, std::to_string(times.back() - times.front()).c_str());
+    if (failures < 0)
+        QVERIFY2(times.size() == 2 || times.size() == 4, std::to_string(times.size()).c_str());
 }
 
 void MarketOverviewDataModelTest::retryWrappersThrowTheirOwnErrors_data()

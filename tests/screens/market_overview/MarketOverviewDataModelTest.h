@@ -14,6 +14,7 @@ private slots:
     void failedListOrTickersChangeOnlyTheLoadingFlag_data();
     void failedListOrTickersChangeOnlyTheLoadingFlag();
     void refreshWhoseEveryContractRequestFailedKeepsWhatWasShown();
+    void failedFundingRatesStillAskForEveryGainersCandle();
     void perContractRequestsGetTwoAttempts_data();
     void perContractRequestsGetTwoAttempts();
     void retryWrappersThrowTheirOwnErrors_data();

@@ -73,6 +73,7 @@ void MarketOverviewFormatTest::signedTexts_data()
         QTest::newRow(name) << int(kind) << value << QString::fromUtf8(text) << positive;
     };
     row("change of zero", Kind::percentage, 0, "+0.00%", true);
+    row("change of minus zero", Kind::percentage, -0.0, "+0.00%", true);
     row("tiny fall rounds to -0.00 but keeps its colour", Kind::percentage, -0.004, "-0.00%", false);
     row("rise", Kind::percentage, 3.25, "+3.25%", true);
     row("fall", Kind::percentage, -1.07, "-1.07%", false);
