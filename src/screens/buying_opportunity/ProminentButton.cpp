@@ -23,7 +23,6 @@ ProminentButton::ProminentButton(const QString &text, QWidget *parent) : QAbstra
 {
     setText(text);
     setFont(Typography::subheadline());
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
