@@ -11,6 +11,7 @@
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
+#include "SilencedStdout.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -19,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <unistd.h>
@@ -28,27 +28,6 @@ namespace {
 
 constexpr int kLatencyMs = 20;
 LocalExchange *g_exchange = nullptr;
-
-// The client's console lines would measure the terminal, not the requests.
-class SilencedStdout
-{
-public:
-    SilencedStdout() : m_saved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        if (!std::freopen("/dev/null", "w", stdout))
-            std::perror("freopen");
-    }
-    ~SilencedStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
 
 // Runs `start` and the event loop until `finished` is emitted; the seconds it took.
 template <typename Model, typename Signal>

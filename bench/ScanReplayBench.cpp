@@ -5,39 +5,17 @@
 // exchange add nothing to the network's own delay (goal: at most 1.05).
 #include "client/BinanceAPI.h"
 #include "support/LocalExchange.h"
+#include "SilencedStdout.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kLatencyMs = 20;
 LocalExchange *g_exchange = nullptr;
-
-// The client's console lines would measure the terminal, not the requests.
-class SilencedStdout
-{
-public:
-    SilencedStdout() : m_saved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        if (!std::freopen("/dev/null", "w", stdout))
-            std::perror("freopen");
-    }
-    ~SilencedStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
 
 void BM_ScanReplay(benchmark::State &state)
 {

@@ -2,6 +2,8 @@
 
 #include "DataManager.h"
 #include "PlaceholderScreen.h"
+#include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
+#include "screens/buying_opportunity/BuyingOpportunityInlineView.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/settings/SettingsView.h"
@@ -28,7 +30,12 @@ constexpr ScreenEntry kScreens[] = {
                                       context.dataManager.fundingRateDataModel());
      }},
     {"buyingOpportunity", u"买入时机", "arrow.up.circle.fill", u"扫描4h线StochRSI值低于10的买入时机",
-     [](const ScreenContext &) -> QWidget * { return new PlaceholderScreen(u"买入时机", "arrow.up.circle.fill"); }},
+     [](const ScreenContext &context) -> QWidget * {
+         BuyingOpportunityInlineDataModel::Options options;
+         options.client = context.client;
+         return new BuyingOpportunityInlineView(
+             vantorel::makeModel<BuyingOpportunityInlineDataModel>(std::move(options)));
+     }},
     {"factorAnalysis", u"因子分析", "function", u"量化因子分析和策略回测",
      [](const ScreenContext &) -> QWidget * { return new PlaceholderScreen(u"因子分析", "function"); }},
     {"quantitativeAnalysis", u"量化分析", "chart.line.uptrend.xyaxis", u"专业量化交易策略分析和回测",

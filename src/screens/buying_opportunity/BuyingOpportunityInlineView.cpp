@@ -1,0 +1,170 @@
+#include "BuyingOpportunityInlineView.h"
+
+#include "BuyingOpportunityHeaderView.h"
+#include "BuyingOpportunityInlineDataModel.h"
+#include "BuyingOpportunityLoadingView.h"
+#include "BuyingOpportunityMessageView.h"
+#include "BuyingOpportunityWelcomeView.h"
+#include "OpportunitiesListView.h"
+#include "kit/DesignSystem.h"
+#include "runtime/ModelBase.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace DesignSystem;
+
+BuyingOpportunityInlineView::BuyingOpportunityInlineView(std::shared_ptr<BuyingOpportunityInlineDataModel> model,
+                                                         QWidget *parent)
+    : QWidget(parent),
+      m_dataModel(model ? std::move(model) : vantorel::makeModel<BuyingOpportunityInlineDataModel>()),
+      m_headerView(new BuyingOpportunityHeaderView([this] { scan(); }))
+{
+    setObjectName(QStringLiteral("buyingOpportunityInlineView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The header keeps its own height; the area below takes the rest.
+    m_headerView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(m_headerView);
+
+    connect(m_dataModel.get(), &BuyingOpportunityInlineDataModel::changed, this,
+            &BuyingOpportunityInlineView::scheduleUpdate);
+    const BuyingOpportunityInlineDataModel &state = *m_dataModel;
+    m_headerView->showState(state);
+    showArea(areaFor(state.isLoading(), state.hasInitialData(), !state.opportunities().empty(),
+                     !state.errorMessage().isEmpty()));
+}
+
+BuyingOpportunityInlineView::~BuyingOpportunityInlineView()
+{
+    // A scan may keep the model a moment after the screen; it must not call back into it.
+    disconnect(m_dataModel.get(), nullptr, this, nullptr);
+}
+
+BuyingOpportunityInlineView::Area BuyingOpportunityInlineView::areaFor(bool isLoading, bool hasInitialData,
+                                                                       bool hasOpportunities, bool hasErrorMessage)
+{
+    if (isLoading)
+        return Area::loading;
+    if (!hasInitialData)
+        return Area::welcome;
+    if (hasOpportunities)
+        return Area::results;
+    return hasErrorMessage ? Area::failure : Area::noResult;
+}
+
+void BuyingOpportunityInlineView::scheduleUpdate()
+{
+    // The model announces each field of a batch on its own; the screen redraws once per
+    // batch, so it never shows a state between two fields (the welcome view between the end
+    // of loading and the mark of a completed scan).
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateScheduled = false;
+            modelChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void BuyingOpportunityInlineView::modelChanged()
+{
+    const BuyingOpportunityInlineDataModel &state = *m_dataModel;
+    m_headerView->showState(state);
+    const Area wanted = areaFor(state.isLoading(), state.hasInitialData(), !state.opportunities().empty(),
+                                !state.errorMessage().isEmpty());
+    if (wanted != m_area) {
+        showArea(wanted);
+        return;
+    }
+    switch (m_area) {
+    case Area::loading:
+        m_loadingView->showState(state);
+        break;
+    case Area::welcome:
+        m_welcomeView->setErrorMessage(state.errorMessage());
+        break;
+    case Area::results:
+        if (m_listView->opportunities() != state.opportunities())
+            m_listView->setOpportunities(state.opportunities());
+        break;
+    case Area::failure:
+    case Area::noResult:
+        break;
+    }
+}
+
+void BuyingOpportunityInlineView::showArea(Area area)
+{
+    // Each area is made anew: the radar starts from its first frame, the list from its top.
+    delete m_areaView;
+    m_welcomeView = nullptr;
+    m_loadingView = nullptr;
+    m_messageView = nullptr;
+    m_listView = nullptr;
+    m_area = area;
+    const BuyingOpportunityInlineDataModel &state = *m_dataModel;
+
+    switch (area) {
+    case Area::welcome:
+        m_welcomeView = new BuyingOpportunityWelcomeView([this] { scan(); });
+        m_welcomeView->setErrorMessage(state.errorMessage());
+        m_areaView = m_welcomeView;
+        break;
+    case Area::loading:
+        m_loadingView = new BuyingOpportunityLoadingView;
+        m_loadingView->showState(state);
+        m_areaView = m_loadingView;
+        break;
+    case Area::failure:
+        m_messageView = new BuyingOpportunityMessageView("exclamationmark.triangle", Colors::warning(),
+                                                         QStringLiteral("扫描失败"), state.errorMessage());
+        m_messageView->setObjectName(QStringLiteral("errorView"));
+        m_messageView->addButton(QStringLiteral("重新扫描"), [this] { scan(); })
+            ->setObjectName(QStringLiteral("rescanButton"));
+        m_areaView = m_messageView;
+        break;
+    case Area::noResult:
+        m_messageView = new BuyingOpportunityMessageView(
+            "chart.line.flattrend.xyaxis", Colors::textSecondary(), QStringLiteral("暂无买入时机"),
+            QStringLiteral("当前市场没有符合条件的合约\n(StochRSI < 5 且 MACD > 0)"));
+        m_messageView->setObjectName(QStringLiteral("emptyStateView"));
+        m_areaView = m_messageView;
+        break;
+    case Area::results:
+        m_listView = new OpportunitiesListView;
+        m_areaView = m_listView;
+        break;
+    }
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_areaView, 1);
+    // Shown now rather than on the layout's next pass, so the area is on screen at once.
+    m_areaView->show();
+    if (m_listView)
+        m_listView->setOpportunities(state.opportunities());
+    emit areaChanged(area);
+}
+
+void BuyingOpportunityInlineView::scan()
+{
+    m_dataModel->scanBuyingOpportunities();
+}
+
+void BuyingOpportunityInlineView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from the dock is no new appearance of the screen.
+    if (!event->spontaneous())
+        m_dataModel->checkInitialData();
+}
+
+void BuyingOpportunityInlineView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Colors::background());
+}

@@ -1,0 +1,201 @@
+#include "BuyingOpportunityWelcomeView.h"
+
+#include "BuyingOpportunityStyle.h"
+#include "NamedLabel.h"
+#include "kit/CircleEmblem.h"
+#include "kit/DesignSystem.h"
+#include "kit/GradientScanButton.h"
+#include "kit/ResultRowFrame.h"
+#include "kit/SymbolImage.h"
+#include "kit/TextLabel.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+using namespace DesignSystem;
+using namespace BuyingOpportunityStyle;
+
+namespace {
+
+struct Feature
+{
+    SymbolName icon;
+    const char16_t *title;
+    const char16_t *description;
+};
+
+constexpr Feature kFeatures[] = {
+    {"chart.line.downtrend.xyaxis", u"双重技术指标", u"StochRSI < 5(超卖) + MACD > 0(上升趋势)"},
+    {"dollarsign.circle", u"高流动性过滤", u"仅显示日交易量超过2000万USDT的高活跃合约"},
+    {"timer", u"实时监控", u"4小时级别技术分析，确保信号质量"},
+};
+
+// One row of the feature list, as wide as the card: the icon, then its title over its
+// description, on a raised rounded panel.
+QWidget *featureItem(const Feature &feature)
+{
+    auto *row = new ResultRowFrame;
+    row->setObjectName(QStringLiteral("featureItem"));
+    const int inset = int(Spacing::md);
+    row->setPadding(QMargins(inset, inset, inset, inset));
+    row->setSpacing(int(Spacing::md));
+
+    auto *icon = new SymbolImage(feature.icon, kFeatureSymbol, QFont::Normal, Colors::primary());
+    icon->setObjectName(QStringLiteral("featureIcon"));
+    auto *iconFrame = new QWidget;
+    iconFrame->setFixedWidth(kFeatureSymbolWidth);
+    auto *iconLayout = new QHBoxLayout(iconFrame);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconLayout->addWidget(icon, 0, Qt::AlignCenter);
+
+    TextLabel *title = namedLabel("featureTitle", QString::fromUtf16(feature.title), Typography::subheadline(),
+                                  Colors::textPrimary());
+    TextLabel *description = namedLabel("featureDescription", QString::fromUtf16(feature.description),
+                                        Typography::caption(), Colors::textSecondary());
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(title, 0, Qt::AlignLeft);
+    texts->addWidget(description, 0, Qt::AlignLeft);
+
+    auto *layout = static_cast<QHBoxLayout *>(row->layout());
+    layout->addWidget(iconFrame);
+    layout->addLayout(texts);
+    layout->addStretch(1);
+    return row;
+}
+
+GradientScanButton::Look startButtonLook()
+{
+    GradientScanButton::Look look;
+    look.symbolPointSize = Typography::title3().pixelSize();
+    look.symbolWeight = QFont::Weight(Typography::title3().weight());
+    look.font = Typography::title3();
+    look.spacing = Spacing::sm;
+    look.padding = QMarginsF(Spacing::xl, Spacing::md, Spacing::xl, Spacing::md);
+    look.cornerRadius = CornerRadius::lg;
+    return look;
+}
+
+// The failure on one line: cut with an ellipsis when it is longer than the card is wide, the
+// whole text in its tooltip.
+class ErrorLine : public TextLabel
+{
+public:
+    ErrorLine() : TextLabel({}, Typography::callout(), Colors::error())
+    {
+        setObjectName(QStringLiteral("welcomeError"));
+        setAlignment(Qt::AlignCenter);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setMessage(const QString &message)
+    {
+        m_message = message;
+        setToolTip(message);
+        fit();
+    }
+
+    const QString &message() const { return m_message; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        TextLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() { setText(fontMetrics().elidedText(m_message, Qt::ElideRight, width())); }
+
+    QString m_message;
+};
+
+// The card's column: it asks for 600 points and takes less when the view has less.
+class WelcomeCard : public QWidget
+{
+public:
+    WelcomeCard() { setMaximumWidth(kWelcomeMaxWidth); }
+
+    QSize sizeHint() const override { return {kWelcomeMaxWidth, QWidget::sizeHint().height()}; }
+};
+
+} // namespace
+
+BuyingOpportunityWelcomeView::BuyingOpportunityWelcomeView(std::function<void()> onScanTapped, QWidget *parent)
+    : QWidget(parent), m_onScanTapped(std::move(onScanTapped)), m_error(new ErrorLine),
+      m_scanButton(new GradientScanButton(QStringLiteral("开始扫描买入时机"), "magnifyingglass", startButtonLook()))
+{
+    setObjectName(QStringLiteral("welcomeView"));
+    m_scanButton->setObjectName(QStringLiteral("startScanButton"));
+
+    auto *emblem = new CircleEmblem("arrow.up.circle.fill", kWelcomeEmblem, kWelcomeEmblemSymbol, QFont::Normal);
+    emblem->setObjectName(QStringLiteral("welcomeEmblem"));
+    emblem->setColors(Colors::withOpacity(Colors::primary(), kWelcomeEmblemOpacity), Colors::primary());
+    TextLabel *title =
+        namedLabel("welcomeTitle", QStringLiteral("发现买入时机"), Typography::title1(), Colors::textPrimary());
+    TextLabel *description =
+        namedLabel("welcomeDescription", QStringLiteral("智能扫描全市场合约，筛选出高流动性且技术指标完美的极致买入机会"),
+                   Typography::body(), Colors::textSecondary());
+    description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    description->setWordWrap(true);
+    description->setContentsMargins(int(Spacing::xl), 0, int(Spacing::xl), 0);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(int(Spacing::md));
+    texts->addWidget(title, 0, Qt::AlignHCenter);
+    texts->addWidget(description);
+    auto *intro = new QVBoxLayout;
+    intro->setContentsMargins(0, 0, 0, 0);
+    intro->setSpacing(int(Spacing::lg));
+    intro->addWidget(emblem, 0, Qt::AlignHCenter);
+    intro->addLayout(texts);
+
+    auto *features = new QVBoxLayout;
+    features->setContentsMargins(0, 0, 0, 0);
+    features->setSpacing(int(Spacing::md));
+    for (const Feature &feature : kFeatures)
+        features->addWidget(featureItem(feature));
+
+    // The start button with the failure of a first scan, if any, just above it.
+    auto *action = new QVBoxLayout;
+    action->setContentsMargins(0, 0, 0, 0);
+    action->setSpacing(int(Spacing::md));
+    action->addWidget(m_error);
+    action->addWidget(m_scanButton, 0, Qt::AlignHCenter);
+    m_error->hide();
+
+    auto *card = new WelcomeCard;
+    card->setObjectName(QStringLiteral("welcomeCard"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(Spacing::xl));
+    column->addLayout(intro);
+    column->addLayout(features);
+    column->addLayout(action);
+
+    const int inset = int(Spacing::xl);
+    auto *centre = new QVBoxLayout(this);
+    centre->setContentsMargins(inset, inset, inset, inset);
+    centre->setSpacing(0);
+    centre->addStretch(1);
+    centre->addWidget(card, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+
+    connect(m_scanButton, &GradientScanButton::clicked, this, [this] {
+        if (m_onScanTapped)
+            m_onScanTapped();
+    });
+}
+
+void BuyingOpportunityWelcomeView::setErrorMessage(const QString &message)
+{
+    auto *line = static_cast<ErrorLine *>(m_error);
+    if (line->message() == message)
+        return;
+    line->setMessage(message);
+    line->setVisible(!message.isEmpty());
+}

@@ -1,0 +1,150 @@
+#include "OpportunityCardInline.h"
+
+#include "BuyingOpportunityStyle.h"
+#include "NamedLabel.h"
+#include "core/Decimal.h"
+#include "core/Format.h"
+#include "kit/DesignSystem.h"
+#include "kit/TextLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace DesignSystem;
+using namespace BuyingOpportunityStyle;
+
+namespace {
+
+QString text(const std::string &value)
+{
+    return QString::fromStdString(value);
+}
+
+// A rise is good news: the change is green from zero up, red below, and plain when the text
+// is no number at all.
+QColor priceChangeColor(const std::string &priceChangePercent)
+{
+    const std::optional<double> value = vantorel::parseDecimal(priceChangePercent);
+    if (!value)
+        return Colors::textPrimary();
+    return *value >= 0 ? Colors::success() : Colors::bearish();
+}
+
+// Funding paid by the shorts (a negative rate) favours a buyer: the signs' colours swap.
+QColor fundingRateColor(const std::string &fundingRate)
+{
+    const std::optional<double> value = vantorel::parseDecimal(fundingRate);
+    if (!value)
+        return Colors::textPrimary();
+    return *value >= 0 ? Colors::bearish() : Colors::success();
+}
+
+// A labelled indicator value of the left block: "StochRSI:" or "MACD:" and the figure.
+QHBoxLayout *indicator(TextLabel *title, TextLabel *value)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(Spacing::xs));
+    row->addWidget(title);
+    row->addWidget(value);
+    return row;
+}
+
+// One title/value column of the bottom row.
+QVBoxLayout *dataItem(TextLabel *title, TextLabel *value)
+{
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(title, 0, Qt::AlignLeft);
+    column->addWidget(value, 0, Qt::AlignLeft);
+    return column;
+}
+
+} // namespace
+
+OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportunity, QWidget *parent)
+    : QWidget(parent), m_opportunity(std::move(opportunity))
+{
+    setObjectName(QStringLiteral("opportunityCard"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    const BuyingOpportunityItemInline &record = m_opportunity;
+    const QFont caption = Typography::caption();
+    const QFont captionMedium = withWeight(Typography::caption(), QFont::Medium);
+
+    auto *left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(int(Spacing::xs));
+    left->addWidget(namedLabel("symbol", text(record.symbol), Typography::title3(), Colors::textPrimary()), 0, Qt::AlignLeft);
+    QHBoxLayout *stochRSI = indicator(
+        namedLabel("stochRSILabel", QStringLiteral("StochRSI:"), caption, Colors::textSecondary()),
+        namedLabel("stochRSI", text(vantorel::formatC("%.2f", record.stochRSI)), captionMedium, Colors::success()));
+    QHBoxLayout *macd = indicator(
+        namedLabel("macdLabel", QStringLiteral("MACD:"), caption, Colors::textSecondary()),
+        namedLabel("macd", text(vantorel::formatC("%.6f", record.macd)), captionMedium,
+              record.macd > 0 ? Colors::success() : Colors::bearish()));
+    left->addLayout(stochRSI);
+    left->setAlignment(stochRSI, Qt::AlignLeft);
+    left->addLayout(macd);
+    left->setAlignment(macd, Qt::AlignLeft);
+
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(int(Spacing::xs));
+    right->addWidget(namedLabel("price", text(record.formattedPrice()), Typography::title3(), Colors::textPrimary()), 0,
+                     Qt::AlignRight);
+    right->addWidget(namedLabel("priceUnit", QStringLiteral("USDT"), caption, Colors::textSecondary()), 0, Qt::AlignRight);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(kDefaultSpacing);
+    top->addLayout(left);
+    top->addStretch(1);
+    top->addLayout(right);
+    top->setAlignment(left, Qt::AlignVCenter);
+    top->setAlignment(right, Qt::AlignVCenter);
+
+    const QFont title = Typography::caption2();
+    const QFont value = withWeight(Typography::callout(), QFont::Medium);
+    QVBoxLayout *change = dataItem(
+        namedLabel("priceChangeTitle", QStringLiteral("24h涨幅"), title, Colors::textSecondary()),
+        namedLabel("priceChange", text(record.formattedPriceChange()), value, priceChangeColor(record.priceChangePercent)));
+    QVBoxLayout *funding = dataItem(
+        namedLabel("fundingRateTitle", QStringLiteral("资金费率"), title, Colors::textSecondary()),
+        namedLabel("fundingRate", text(record.formattedFundingRate()), value, fundingRateColor(record.fundingRate)));
+    QVBoxLayout *volume = dataItem(namedLabel("volumeTitle", QStringLiteral("24h成交额"), title, Colors::textSecondary()),
+                                   namedLabel("volume", text(record.formattedVolume()), value, Colors::textPrimary()));
+
+    // Two equal stretches: change at the left edge, turnover at the right, the funding
+    // column with equal gaps to both.
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(kDefaultSpacing);
+    bottom->addLayout(change);
+    bottom->addStretch(1);
+    bottom->addLayout(funding);
+    bottom->addStretch(1);
+    bottom->addLayout(volume);
+    for (QLayout *column : {static_cast<QLayout *>(change), static_cast<QLayout *>(funding),
+                            static_cast<QLayout *>(volume)})
+        bottom->setAlignment(column, Qt::AlignVCenter);
+
+    const int padding = int(Spacing::lg);
+    auto *card = new QVBoxLayout(this);
+    card->setContentsMargins(padding, padding, padding, padding);
+    card->setSpacing(int(Spacing::md));
+    card->addLayout(top);
+    card->addLayout(bottom);
+}
+
+void OpportunityCardInline::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The 1-point outline lies on the card's edge, half inside it.
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Colors::withOpacity(Colors::success(), kCardBorderOpacity), 1.0));
+    painter.setBrush(Colors::surfaceElevated());
+    painter.drawRoundedRect(card, CornerRadius::lg, CornerRadius::lg);
+}

@@ -1,0 +1,112 @@
+#include "BuyingOpportunityShots.h"
+
+#include "app/ContentView.h"
+#include "kit/GradientScanButton.h"
+#include "screens/buying_opportunity/BuyingOpportunityHeaderView.h"
+#include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
+#include "screens/buying_opportunity/BuyingOpportunityInlineView.h"
+#include "screens/buying_opportunity/BuyingOpportunityWelcomeView.h"
+#include "screens/buying_opportunity/OpportunitiesListView.h"
+#include "support/LocalExchange.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+using Area = BuyingOpportunityInlineView::Area;
+
+// A freshly built screen, with a new model.
+BuyingOpportunityInlineView *freshScreen(ContentView &window)
+{
+    window.setSelectedTab(TabSelection::named("settings"));
+    window.setSelectedTab(TabSelection::named("buyingOpportunity"));
+    return qobject_cast<BuyingOpportunityInlineView *>(window.currentScreen());
+}
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(120000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
+// Runs one scan from the header button until the screen shows `area`.
+bool scanUntil(BuyingOpportunityInlineView &screen, Area area)
+{
+    screen.headerView()->scanButton()->click();
+    return waitFor([&] { return !screen.dataModel()->isScanRunning() && screen.area() == area; });
+}
+
+// The contract the scan reaches right after its first match.
+std::string contractAfterFirstMatch(const LocalExchange &exchange)
+{
+    std::vector<std::string> order;
+    for (const SyntheticContract &contract : exchange.market().contracts()) {
+        if (contract.isTradingPerpetual() && contract.symbol.find("USDC") == std::string::npos)
+            order.push_back(contract.symbol);
+    }
+    const std::vector<std::string> matches = exchange.expectedBuyingOpportunitySymbols();
+    const auto first = std::find_first_of(order.begin(), order.end(), matches.begin(), matches.end());
+    return first == order.end() || first + 1 == order.end() ? std::string() : *(first + 1);
+}
+
+} // namespace
+
+namespace BuyingOpportunityShots {
+
+bool render(ContentView &window, LocalExchange &exchange, const std::function<bool(const QString &state)> &shoot)
+{
+    BuyingOpportunityInlineView *screen = freshScreen(window);
+    if (!screen || screen->area() != Area::welcome || !shoot(QStringLiteral("welcome")))
+        return false;
+
+    LocalExchange::Fault broken;
+    broken.status = 503;
+    broken.body = LocalExchange::Fault::Body::ExchangeError;
+    exchange.setFault("/fapi/v1/exchangeInfo", broken);
+    if (!scanUntil(*screen, Area::welcome) || !shoot(QStringLiteral("first-scan-failed")))
+        return false;
+    exchange.clearFaults();
+
+    // The scan is held at the contract after its first match until the picture is taken.
+    const std::string next = contractAfterFirstMatch(exchange);
+    if (next.empty())
+        return false;
+    LocalExchange::Fault held;
+    held.silent = true;
+    held.symbol = next;
+    exchange.setFault("/fapi/v1/ticker/24hr", held);
+    screen = freshScreen(window);
+    screen->welcomeView()->scanButton()->click();
+    const QString symbol = QString::fromStdString(next);
+    if (!waitFor([&] { return screen->dataModel()->currentScannedSymbol() == symbol; }) || !shoot(QStringLiteral("scanning")))
+        return false;
+    exchange.clearFaults();
+    if (!waitFor([&] { return !screen->dataModel()->isScanRunning() && screen->area() == Area::results; })
+        || !shoot(QStringLiteral("results")))
+        return false;
+    QScrollBar *scroll = screen->opportunitiesListView()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    if (!shoot(QStringLiteral("results-bottom")))
+        return false;
+
+    exchange.setFault("/fapi/v1/exchangeInfo", broken);
+    if (!scanUntil(*screen, Area::failure) || !shoot(QStringLiteral("failed")))
+        return false;
+    exchange.clearFaults();
+
+    LocalExchange::Fault noCandles;
+    noCandles.body = LocalExchange::Fault::Body::EmptyArray;
+    exchange.setFault("/fapi/v1/klines", noCandles);
+    const bool empty = scanUntil(*screen, Area::noResult) && shoot(QStringLiteral("no-result"));
+    exchange.clearFaults();
+    return empty;
+}
+
+} // namespace BuyingOpportunityShots
