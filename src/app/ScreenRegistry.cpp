@@ -2,6 +2,7 @@
 
 #include "DataManager.h"
 #include "PlaceholderScreen.h"
+#include "screens/holdings/HoldingsView.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/settings/SettingsView.h"
@@ -20,7 +21,7 @@ constexpr ScreenEntry kScreens[] = {
      }},
     {"holdings", u"大户持仓量", "chart.bar.fill", u"监控大户持仓和市场情绪",
      [](const ScreenContext &context) -> QWidget * {
-         return new PlaceholderScreen(u"大户持仓量", "chart.bar.fill", context.dataManager.futuresDataModel());
+         return new HoldingsView(context.dataManager.futuresDataModel());
      }},
     {"fundingRate", u"资金费率异常", "exclamationmark.triangle.fill", u"追踪异常资金费率以发现交易机会",
      [](const ScreenContext &context) -> QWidget * {
