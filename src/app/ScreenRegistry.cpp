@@ -2,6 +2,7 @@
 
 #include "DataManager.h"
 #include "PlaceholderScreen.h"
+#include "screens/funding_rate/FundingRateView.h"
 #include "screens/holdings/HoldingsView.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
@@ -25,8 +26,7 @@ constexpr ScreenEntry kScreens[] = {
      }},
     {"fundingRate", u"资金费率异常", "exclamationmark.triangle.fill", u"追踪异常资金费率以发现交易机会",
      [](const ScreenContext &context) -> QWidget * {
-         return new PlaceholderScreen(u"资金费率异常", "exclamationmark.triangle.fill",
-                                      context.dataManager.fundingRateDataModel());
+         return new FundingRateView(context.dataManager.fundingRateDataModel());
      }},
     {"buyingOpportunity", u"买入时机", "arrow.up.circle.fill", u"扫描4h线StochRSI值低于10的买入时机",
      [](const ScreenContext &) -> QWidget * { return new PlaceholderScreen(u"买入时机", "arrow.up.circle.fill"); }},

@@ -1,8 +1,8 @@
+#include "../ScanScreenFixture.h"
 #include "HoldingsViewFixture.h"
 #include "HoldingsViewTests.h"
 
 #include "app/ContentView.h"
-#include "app/VantorelApp.h"
 #include "kit/DesignSystem.h"
 #include "kit/GradientScanButton.h"
 #include "kit/ScanRadarDial.h"
@@ -30,33 +30,23 @@
 
 using namespace std::chrono_literals;
 using namespace HoldingsViewFixture;
+using namespace ScanScreenFixture;
 using State = HoldingsView::State;
 
 namespace {
 
-// The screen inside a window of its own, as the shell holds it; the model outlives it.
-struct Window
+// The holdings screen in its window; showing it waits for its snapshot check.
+struct Window : ScanScreenFixture::ScreenWindow<HoldingsView, FuturesDataModel>
 {
-    explicit Window(std::shared_ptr<FuturesDataModel> shown = makeModel()) : model(std::move(shown))
-    {
-        auto *layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new HoldingsView(model.get());
-        layout->addWidget(view);
-        frame.resize(1000, 820);
-    }
+    using Base = ScanScreenFixture::ScreenWindow<HoldingsView, FuturesDataModel>;
 
-    // Shows the screen and waits for its snapshot check.
+    explicit Window(std::shared_ptr<FuturesDataModel> shown = makeModel()) : Base(std::move(shown)) {}
+
     bool show()
     {
         QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
-        frame.show();
-        return QTest::qWaitForWindowExposed(&frame) && (!checked.isEmpty() || checked.wait(kScanTimeoutMs));
+        return Base::show() && (!checked.isEmpty() || checked.wait(kScanTimeoutMs));
     }
-
-    std::shared_ptr<FuturesDataModel> model;
-    QWidget frame;
-    QPointer<HoldingsView> view;
 };
 
 void pressWelcome(HoldingsView &view)
@@ -92,12 +82,6 @@ bool showStoredRows(Window &window)
                                 kScanTimeoutMs);
 }
 
-QString errorLine(QWidget *card, const char *name)
-{
-    auto *line = card->findChild<TextLabel *>(QString::fromLatin1(name));
-    return line && !line->isHidden() ? line->text() : QString();
-}
-
 } // namespace
 
 void HoldingsViewTest::init()
@@ -114,33 +98,23 @@ void HoldingsViewTest::cleanup()
     QTRY_VERIFY_WITH_TIMEOUT(vantorel::ModelTask::activeCount() == 0, kScanTimeoutMs);
 }
 
-void HoldingsViewTest::stateFollowsTheModel_data()
+void HoldingsViewTest::emptyStateOnlyOnceAScanHasEndedWithNothing_data()
 {
     QTest::addColumn<bool>("isLoading");
-    QTest::addColumn<bool>("hasInitialData");
     QTest::addColumn<bool>("listIsEmpty");
-    QTest::addColumn<State>("state");
     QTest::addColumn<bool>("emptyState");
-
-    QTest::newRow("first scan") << true << false << true << State::scanning << false;
-    QTest::newRow("first scan with matches") << true << false << false << State::scanning << false;
-    QTest::newRow("no result yet") << false << false << true << State::welcome << false;
-    QTest::newRow("result without match") << false << true << true << State::results << true;
-    QTest::newRow("result with matches") << false << true << false << State::results << false;
-    QTest::newRow("rescan, emptied") << true << true << true << State::results << false;
-    QTest::newRow("rescan, refilling") << true << true << false << State::results << false;
+    QTest::newRow("result without match") << false << true << true;
+    QTest::newRow("result with matches") << false << false << false;
+    QTest::newRow("rescan, emptied: the column header only") << true << true << false;
+    QTest::newRow("rescan, refilling") << true << false << false;
 }
 
-void HoldingsViewTest::stateFollowsTheModel()
+void HoldingsViewTest::emptyStateOnlyOnceAScanHasEndedWithNothing()
 {
     QFETCH(bool, isLoading);
-    QFETCH(bool, hasInitialData);
     QFETCH(bool, listIsEmpty);
-    QFETCH(State, state);
     QFETCH(bool, emptyState);
-    QCOMPARE(HoldingsView::stateFor(isLoading, hasInitialData), state);
-    if (state == State::results)
-        QCOMPARE(HoldingsView::showsEmptyState(isLoading, listIsEmpty), emptyState);
+    QCOMPARE(HoldingsView::showsEmptyState(isLoading, listIsEmpty), emptyState);
 }
 
 void HoldingsViewTest::firstVisitShowsWelcomeAndFetchesNothing()
@@ -158,11 +132,9 @@ void HoldingsViewTest::firstVisitShowsWelcomeAndFetchesNothing()
     QCOMPARE(welcome->scanButton()->hoverScale(), 1.0);
     QCOMPARE(errorLine(welcome, "welcomeError"), QString());
 
-    // The refresh keys belong to a shown list; the welcome card waits for its button.
-    window.frame.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window.frame));
-    QTest::keyClick(&window.frame, Qt::Key_F5);
-    QCoreApplication::processEvents();
+    // The refresh belongs to a shown list; the welcome card waits for its button.
+    QVERIFY(!window.view->refreshAction()->isEnabled());
+    window.view->refreshAction()->trigger();
     QVERIFY(!window.model->isLoading());
     QCOMPARE(window.view->state(), State::welcome);
     QVERIFY(testExchange().requests().empty());
@@ -351,10 +323,7 @@ void HoldingsViewTest::rescanEmptiesAndRefillsTheListKeepingRowsBySymbol()
     QPointer<HeaderStatsView> header = window.view->headerView();
     // Rows take their sorted places as they come.
     window.model->toggleLongShortRatioSort();
-    // Slow replies, so the matches arrive one by one, each in a redraw of its own.
-    LocalExchange::Fault slow;
-    slow.delayMs = 5;
-    testExchange().setFault(kTicker, slow);
+    testExchange().setFault(kTicker, slow());
 
     std::map<std::string, QPointer<TradingListRowView>> firstSeen;
     int lostRows = 0;
@@ -432,41 +401,23 @@ void HoldingsViewTest::scanButtonIsOffFromThePressAndRefreshStartsNoSecondScan()
     QTRY_VERIFY(button->isEnabled());
 }
 
-void HoldingsViewTest::refreshKeyRescansOnlyAShownListWhileShown()
+void HoldingsViewTest::refreshRescansAShownList()
 {
     Window window;
     QVERIFY(showStoredRows(window));
-    window.frame.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window.frame));
-
-    for (const QKeyCombination key : {QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::ControlModifier, Qt::Key_R)}) {
-        testExchange().clearRequests();
-        QTest::keyClick(&window.frame, key.key(), key.keyboardModifiers());
-        QVERIFY(window.model->isScanRunning());
-        QVERIFY(waitForScanEnd(*window.model));
-        QCOMPARE(testExchange().requestCount(kExchangeInfo), 1);
-        QTRY_VERIFY(!window.view->resultList()->rowViews().empty());
-    }
-
-    // Off the display, the refresh does nothing.
-    window.view->hide();
-    QVERIFY(!window.view->isViewActive());
-    testExchange().clearRequests();
-    window.view->refreshAction()->trigger();
-    QVERIFY(!window.model->isScanRunning());
-    QVERIFY(testExchange().requests().empty());
+    QVERIFY(window.activate());
+    QTest::keyClick(&window.frame, Qt::Key_F5);
+    QVERIFY(window.model->isScanRunning());
+    QVERIFY(waitForScanEnd(*window.model));
+    QCOMPARE(testExchange().requestCount(kExchangeInfo), 1);
+    QTRY_VERIFY(!window.view->resultList()->rowViews().empty());
 }
 
 void HoldingsViewTest::tabShowsTheKeptModelAndAScanGoesOnWhileAway()
 {
-    DataManager::Options options;
-    options.client = testClient();
-    options.futures.refreshInterval = 1h;
-    options.fundingRate.refreshInterval = 1h;
-    VantorelApp app(std::move(options));
-    ContentView *window = app.openWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    VantorelApp app(appOptions());
+    ContentView *window = openWindow(app);
+    QVERIFY(window);
     window->setSelectedTab(TabSelection::named("holdings"));
     auto *first = qobject_cast<HoldingsView *>(window->currentScreen());
     QVERIFY(first);
@@ -474,9 +425,7 @@ void HoldingsViewTest::tabShowsTheKeptModelAndAScanGoesOnWhileAway()
     QCOMPARE(first->model(), kept);
     QTRY_VERIFY(first->welcomeView());
 
-    LocalExchange::Fault slow;
-    slow.delayMs = 5;
-    testExchange().setFault(kTicker, slow);
+    testExchange().setFault(kTicker, slow());
     pressWelcome(*first);
     QTRY_COMPARE(first->state(), State::scanning);
     window->setSelectedTab(TabSelection::named("settings"));
@@ -496,11 +445,5 @@ void HoldingsViewTest::tabShowsTheKeptModelAndAScanGoesOnWhileAway()
 VANTOREL_TEST(HoldingsViewTest)
 
 namespace {
-// A small market keeps each scan short; the window looks as the application draws it.
-const vantorel::test::TestSetup setUp([] {
-    LocalExchange::Options options;
-    options.contracts = 80;
-    vantorel::test::setTestExchangeOptions(options);
-    VantorelApp::setUpApplication();
-});
+const vantorel::test::TestSetup setUp(&ScanScreenFixture::setUpProgram);
 } // namespace

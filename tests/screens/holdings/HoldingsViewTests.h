@@ -33,8 +33,8 @@ class HoldingsViewTest : public QObject
 private slots:
     void init();
     void cleanup();
-    void stateFollowsTheModel_data();
-    void stateFollowsTheModel();
+    void emptyStateOnlyOnceAScanHasEndedWithNothing_data();
+    void emptyStateOnlyOnceAScanHasEndedWithNothing();
     void firstVisitShowsWelcomeAndFetchesNothing();
     void welcomeButtonShowsTheRadarAtOnceThenTheList();
     void scanWithNoMatchShowsTheEmptyState();
@@ -45,6 +45,6 @@ private slots:
     void snapshotIsNotAppliedOverARunningScan();
     void rescanEmptiesAndRefillsTheListKeepingRowsBySymbol();
     void scanButtonIsOffFromThePressAndRefreshStartsNoSecondScan();
-    void refreshKeyRescansOnlyAShownListWhileShown();
+    void refreshRescansAShownList();
     void tabShowsTheKeptModelAndAScanGoesOnWhileAway();
 };

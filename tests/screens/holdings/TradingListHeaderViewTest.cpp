@@ -1,3 +1,4 @@
+#include "../ScanScreenFixture.h"
 #include "HoldingsViewFixture.h"
 #include "HoldingsViewTests.h"
 
@@ -15,6 +16,7 @@
 
 using namespace DesignSystem;
 using namespace HoldingsViewFixture;
+using ScanScreenFixture::kScanTimeoutMs;
 
 Q_DECLARE_METATYPE(SortOrder)
 
