@@ -4,6 +4,8 @@
 #include "PlaceholderScreen.h"
 #include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
 #include "screens/buying_opportunity/BuyingOpportunityInlineView.h"
+#include "screens/funding_rate/FundingRateView.h"
+#include "screens/holdings/HoldingsView.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/settings/SettingsView.h"
@@ -22,12 +24,11 @@ constexpr ScreenEntry kScreens[] = {
      }},
     {"holdings", u"大户持仓量", "chart.bar.fill", u"监控大户持仓和市场情绪",
      [](const ScreenContext &context) -> QWidget * {
-         return new PlaceholderScreen(u"大户持仓量", "chart.bar.fill", context.dataManager.futuresDataModel());
+         return new HoldingsView(context.dataManager.futuresDataModel());
      }},
     {"fundingRate", u"资金费率异常", "exclamationmark.triangle.fill", u"追踪异常资金费率以发现交易机会",
      [](const ScreenContext &context) -> QWidget * {
-         return new PlaceholderScreen(u"资金费率异常", "exclamationmark.triangle.fill",
-                                      context.dataManager.fundingRateDataModel());
+         return new FundingRateView(context.dataManager.fundingRateDataModel());
      }},
     {"buyingOpportunity", u"买入时机", "arrow.up.circle.fill", u"扫描4h线StochRSI值低于10的买入时机",
      [](const ScreenContext &context) -> QWidget * {

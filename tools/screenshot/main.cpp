@@ -1,13 +1,14 @@
 // Renders the main window offscreen at 1200 x 900 to PNG files: each tab with the exchange
 // reachable, the market overview with the connection being checked and failed, and the
 // market overview's own states (welcome with the button under the pointer, radar, results
-// top and bottom, empty lists) and the buying opportunity's. The exchange is the synthetic local exchange on loopback;
+// top and bottom, empty lists), the buying opportunity's, and the long-lived scans' tabs in theirs (ScanScreenShots). The exchange is the synthetic local exchange on loopback;
 // faults on its paths set the states. Preferences live in a temporary folder, so no stored
 // snapshot of a real run shows up and none is left behind.
 //
 //   QT_QPA_PLATFORM=offscreen vantorel-screenshot [output-directory]
 #include "BuyingOpportunityShots.h"
 #include "KitGallery.h"
+#include "ScanScreenShots.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
@@ -192,6 +193,11 @@ int main(int argc, char *argv[])
         return shoot(QStringLiteral("%1-buying-opportunity-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(state));
     };
     if (!BuyingOpportunityShots::render(*window, exchange, buyingShot))
+        return 1;
+    const auto scanShot = [&](const char *state) {
+        return shoot(QStringLiteral("%1-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(QLatin1String(state)));
+    };
+    if (!ScanScreenShots::render(*window, exchange, scanShot))
         return 1;
 
     const int gallery = KitGallery::render(output);

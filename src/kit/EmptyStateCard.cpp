@@ -1,0 +1,35 @@
+#include "EmptyStateCard.h"
+
+#include "CardTexts.h"
+#include "CircleEmblem.h"
+#include "DesignSystem.h"
+
+#include <QVBoxLayout>
+
+using namespace DesignSystem;
+
+EmptyStateCard::EmptyStateCard(SymbolName emblem, const QString &title, const QString &description, QWidget *parent)
+    : QWidget(parent), m_emblem(new CircleEmblem(emblem, 120, 48, QFont::Light)),
+      m_texts(new CardTexts(title, Typography::title2(), description, QStringLiteral("emptyState")))
+{
+    m_emblem->setObjectName(QStringLiteral("emptyStateEmblem"));
+    m_emblem->setColors(Colors::surfaceElevated(), Colors::textTertiary());
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(Spacing::xl));
+    column->addStretch(1);
+    column->addWidget(m_emblem, 0, Qt::AlignHCenter);
+    column->addWidget(m_texts);
+    column->addStretch(1);
+}
+
+void EmptyStateCard::setErrorText(const QString &text)
+{
+    m_texts->setErrorText(text);
+}
+
+TextLabel *EmptyStateCard::errorLabel() const
+{
+    return m_texts->errorLabel();
+}

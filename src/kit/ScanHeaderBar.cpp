@@ -1,0 +1,51 @@
+#include "ScanHeaderBar.h"
+
+#include "DesignSystem.h"
+#include "StatCardView.h"
+#include "TechButton.h"
+
+#include <QHBoxLayout>
+
+using namespace DesignSystem;
+
+ScanHeaderBar::ScanHeaderBar(const ProgressCard &progress, double hoverScale, QWidget *parent)
+    : QWidget(parent), m_progressTexts(progress), m_row(new QHBoxLayout(this)),
+      m_progress(new StatCardView(progress.title, QString(), QString(), progress.icon, Colors::success())),
+      m_scanButton(new TechButton(scanText(), Typography::subheadline()))
+{
+    m_progress->setObjectName(QStringLiteral("progressCard"));
+    m_scanButton->setObjectName(QStringLiteral("scanButton"));
+    m_scanButton->setSymbol("arrow.clockwise", 16, QFont::Medium);
+    m_scanButton->setSpacing(Spacing::sm);
+    m_scanButton->setPadding(QMarginsF(Spacing::lg, Spacing::md, Spacing::lg, Spacing::md));
+    m_scanButton->setHoverScale(hoverScale);
+    connect(m_scanButton, &TechButton::clicked, this, [this] {
+        m_scanButton->setEnabled(false);
+        emit scanClicked();
+    });
+
+    m_row->setContentsMargins(int(Spacing::xl), int(Spacing::lg), int(Spacing::xl), 0);
+    m_row->setSpacing(int(Spacing::lg));
+    m_row->addWidget(m_progress, 0, Qt::AlignVCenter);
+    m_row->addStretch(1);
+    m_row->addWidget(m_scanButton, 0, Qt::AlignVCenter);
+}
+
+StatCardView *ScanHeaderBar::addCard(StatCardView *card)
+{
+    // Before the stretch that pushes the button to the trailing edge.
+    m_row->insertWidget(m_row->count() - 2, card, 0, Qt::AlignVCenter);
+    return card;
+}
+
+void ScanHeaderBar::showScan(const ScanFigures &figures)
+{
+    const bool loading = figures.isLoading;
+    m_progress->setValue(loading ? QStringLiteral("%1/%2").arg(figures.scannedCount).arg(figures.totalCount)
+                                 : m_progressTexts.doneValue);
+    m_progress->setSubtitle(loading ? m_progressTexts.scanningSubtitle
+                                    : QStringLiteral("上次扫描: ") + figures.lastUpdate);
+    m_progress->setColor(loading ? Colors::warning() : Colors::success());
+    m_progress->setAnimated(loading);
+    m_scanButton->setEnabled(!loading && !figures.isScanRunning);
+}

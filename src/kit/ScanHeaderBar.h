@@ -1,0 +1,67 @@
+#pragma once
+
+#include "SymbolName.h"
+
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class StatCardView;
+class TechButton;
+
+// The strip over a scan's results: its statistic cards side by side, the scan's progress card
+// first, and, pushed to the trailing edge, the scan button ("扫描" after the clockwise arrow, in
+// the filled look), 24 points apart and centred on one line, with 32 points of padding at the
+// sides and 24 at the top. The button turns off at its press, before the scan has said it
+// runs, and stays off until the scan has ended, so a second press in between starts nothing.
+// Main thread.
+class ScanHeaderBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The progress card's title and symbol, and its value when no scan runs.
+    struct ProgressCard
+    {
+        QString title;
+        SymbolName icon;
+        QString doneValue;
+        // Under the count while a scan runs.
+        QString scanningSubtitle;
+    };
+
+    // What the progress card and the button show of the scan.
+    struct ScanFigures
+    {
+        bool isLoading = false;
+        // From the press of a scan button until the scan's end.
+        bool isScanRunning = false;
+        int scannedCount = 0;
+        int totalCount = 0;
+        QString lastUpdate;
+    };
+
+    // The scan button grows to `hoverScale` under the pointer.
+    ScanHeaderBar(const ProgressCard &progress, double hoverScale, QWidget *parent = nullptr);
+
+    // Takes over a card and puts it after the cards added before.
+    StatCardView *addCard(StatCardView *card);
+    // While loading: "scanned/total" over the scanning subtitle in the warning colour, the symbol
+    // pulsing; otherwise the done value over "上次扫描: " and the last scan's time in the success
+    // colour. The button is on only while no scan runs.
+    void showScan(const ScanFigures &figures);
+
+    StatCardView *progressCard() const { return m_progress; }
+    TechButton *scanButton() const { return m_scanButton; }
+
+    static QString scanText() { return QStringLiteral("扫描"); }
+
+signals:
+    void scanClicked();
+
+private:
+    ProgressCard m_progressTexts;
+    QHBoxLayout *m_row;
+    StatCardView *m_progress;
+    TechButton *m_scanButton;
+};

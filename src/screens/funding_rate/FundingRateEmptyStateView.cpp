@@ -1,0 +1,7 @@
+#include "FundingRateEmptyStateView.h"
+
+FundingRateEmptyStateView::FundingRateEmptyStateView(QWidget *parent)
+    : EmptyStateCard("chart.line.downtrend.xyaxis", title(), description(), parent)
+{
+    setObjectName(QStringLiteral("fundingRateEmptyStateView"));
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/ContentView.h"
+#include "app/DataManager.h"
+#include "app/VantorelApp.h"
+#include "kit/TextLabel.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+// What the tests of the long-lived scans' screens share: exchange faults, waiting for a scan,
+// the screen in a window of its own, and the application's options for a test run.
+namespace ScanScreenFixture {
+
+inline constexpr int kScanTimeoutMs = 120'000;
+inline const std::string kExchangeInfo = "/fapi/v1/exchangeInfo";
+inline const std::string kTicker = "/fapi/v1/ticker/24hr";
+
+inline LocalExchange::Fault fault(int status, int delayMs = 0)
+{
+    LocalExchange::Fault fault;
+    fault.status = status;
+    fault.delayMs = delayMs;
+    return fault;
+}
+
+// Replies held back until the faults change.
+inline LocalExchange::Fault held()
+{
+    LocalExchange::Fault fault;
+    fault.silent = true;
+    return fault;
+}
+
+// Replies a little late, so a scan's matches arrive one by one, each in a redraw of its own.
+inline LocalExchange::Fault slow()
+{
+    LocalExchange::Fault fault;
+    fault.delayMs = 5;
+    return fault;
+}
+
+template <typename Model>
+bool waitForScanEnd(Model &model)
+{
+    if (!model.isScanRunning())
+        return true;
+    QSignalSpy ended(&model, &Model::scanEnded);
+    return ended.wait(kScanTimeoutMs);
+}
+
+// The error line of a welcome or empty-state card, or nothing while it is hidden.
+inline QString errorLine(QWidget *card, const char *name)
+{
+    auto *line = card->findChild<TextLabel *>(QString::fromLatin1(name));
+    return line && !line->isHidden() ? line->text() : QString();
+}
+
+// The screen inside a window of its own, as the shell holds it; the model outlives it.
+template <typename View, typename Model>
+struct ScreenWindow
+{
+    explicit ScreenWindow(std::shared_ptr<Model> shown) : model(std::move(shown))
+    {
+        auto *layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new View(model.get());
+        layout->addWidget(view);
+        frame.resize(1100, 820);
+    }
+
+    bool show()
+    {
+        frame.show();
+        return QTest::qWaitForWindowExposed(&frame);
+    }
+
+    bool activate()
+    {
+        frame.activateWindow();
+        return QTest::qWaitForWindowActive(&frame);
+    }
+
+    std::shared_ptr<Model> model;
+    QWidget frame;
+    QPointer<View> view;
+};
+
+// The application on the test exchange, its scans rescanning only when asked.
+inline DataManager::Options appOptions()
+{
+    DataManager::Options options;
+    options.client = testClient();
+    options.futures.refreshInterval = std::chrono::hours(1);
+    options.fundingRate.refreshInterval = std::chrono::hours(1);
+    return options;
+}
+
+// A window of the application, shown; null when it could not be.
+inline ContentView *openWindow(VantorelApp &app)
+{
+    ContentView *window = app.openWindow();
+    window->show();
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+// A small market keeps each scan short; the windows look as the application draws them.
+inline void setUpProgram()
+{
+    LocalExchange::Options options;
+    options.contracts = 80;
+    vantorel::test::setTestExchangeOptions(options);
+    VantorelApp::setUpApplication();
+}
+
+} // namespace ScanScreenFixture
