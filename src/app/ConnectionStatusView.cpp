@@ -2,6 +2,7 @@
 
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
+#include "kit/PreparedText.h"
 #include "kit/RepeatingAnimation.h"
 
 #include <QFontMetricsF>
@@ -84,7 +85,8 @@ protected:
 ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor, QWidget *parent)
     : QWidget(parent), m_monitor(connectionMonitor), m_shownDotColor(dotColor()), m_fromDotColor(m_shownDotColor),
       m_dotTransition(new QVariantAnimation(this)),
-      m_spinner(new RepeatingAnimation(this, 0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), false))
+      m_spinner(new RepeatingAnimation(this, 0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), false)),
+      m_apiText(QStringLiteral("API"), apiFont())
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -101,14 +103,15 @@ ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor,
         if (m_tooltip)
             m_tooltip->setText(tooltipText());
         followStatus();
+        followSpinner();
         updateGeometry();
         update();
     });
     connect(m_spinner, &RepeatingAnimation::valueChanged, this, [this](double angle) {
         m_spinnerAngle = angle;
-        if (isSpinnerShown())
-            update();
+        update(spinnerRect());
     });
+    followSpinner();
 }
 
 ConnectionStatusView::~ConnectionStatusView()
@@ -129,6 +132,26 @@ QColor ConnectionStatusView::dotColor() const
 bool ConnectionStatusView::isSpinnerShown() const
 {
     return m_monitor && m_monitor->status() == ConnectionStatus::checking;
+}
+
+bool ConnectionStatusView::isSpinnerTurning() const
+{
+    return m_spinner->isRunning();
+}
+
+void ConnectionStatusView::followSpinner()
+{
+    // The spinner turns only while it is there (and, as every repeating animation, only
+    // while the view is on screen).
+    if (isSpinnerShown())
+        m_spinner->start();
+    else
+        m_spinner->stop();
+}
+
+QRect ConnectionStatusView::spinnerRect() const
+{
+    return QRectF(kDot + kSpacing, height() / 2.0 - kDot / 2, kDot, kDot).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void ConnectionStatusView::followStatus()
@@ -173,9 +196,8 @@ void ConnectionStatusView::paintEvent(QPaintEvent *)
         painter.restore();
         x += kDot + kSpacing;
     }
-    painter.setFont(apiFont());
     painter.setPen(secondaryLabel());
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("API"));
+    m_apiText.draw(painter, QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void ConnectionStatusView::mouseReleaseEvent(QMouseEvent *event)
@@ -192,12 +214,6 @@ void ConnectionStatusView::enterEvent(QEnterEvent *)
 void ConnectionStatusView::leaveEvent(QEvent *)
 {
     setShowTooltip(false);
-}
-
-void ConnectionStatusView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_spinner->start();
 }
 
 void ConnectionStatusView::setShowTooltip(bool show)

@@ -235,3 +235,85 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
     QVERIFY(!view->showTooltip());
     QVERIFY(!tooltip->isVisible());
 }
+
+void ConnectionCardTest::arcTurnsOnlyInTheCheckTheCardAppearedIn()
+{
+    // The card comes on screen while the first check is under way: its arc turns.
+    setPing(Ping::silent);
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    QVERIFY(card.isArcShown());
+    QVERIFY(card.isArcTurning());
+    QTRY_VERIFY(card.arcAngle() > 0.0);
+
+    // It turns until it has faded out, then stops for good.
+    setPing(Ping::answered);
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    QTRY_COMPARE(card.arcOpacity(), 0.0);
+    QVERIFY(!card.isArcTurning());
+
+    // A later check's arc fades in at its end angle and stands still.
+    setPing(Ping::silent);
+    monitor->manualCheck();
+    QCOMPARE(card.shownStatus(), ConnectionStatus::checking);
+    QTRY_COMPARE(card.arcOpacity(), 1.0);
+    QVERIFY(!card.isArcTurning());
+    QCOMPARE(card.arcAngle(), 0.0);
+    QVERIFY(card.isHaloBreathing());
+}
+
+void ConnectionCardTest::nothingTicksWhileHiddenOrGone()
+{
+    setPing(Ping::silent);
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    auto &compact = *new ConnectionStatusView(monitor.get(), &host);
+    compact.move(20, 100);
+    host.resize(248, 140);
+    QVERIFY(!card.isHaloBreathing() && !card.isArcTurning() && !compact.isSpinnerTurning());
+
+    host.show();
+    QVERIFY(card.isHaloBreathing() && card.isArcTurning() && compact.isSpinnerTurning());
+    host.hide();
+    QVERIFY(!card.isHaloBreathing() && !card.isArcTurning() && !compact.isSpinnerTurning());
+    host.show();
+    QVERIFY(card.isHaloBreathing() && card.isArcTurning() && compact.isSpinnerTurning());
+
+    // Once the check has ended, only the halo goes on.
+    setPing(Ping::answered);
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QVERIFY(!compact.isSpinnerTurning());
+    QTRY_VERIFY(!card.isArcTurning());
+    QVERIFY(card.isHaloBreathing());
+}
+
+void ConnectionCardTest::changedCardDrawsLikeAFreshOne()
+{
+    // Neither card is shown, so neither animates and both stand at their first frame.
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    ModernConnectionStatusView changed(monitor.get());
+    changed.resize(248, 120);
+    const QImage connected = changed.grab().toImage();
+    const auto freshCard = [&](int width) {
+        ModernConnectionStatusView fresh(monitor.get());
+        fresh.resize(width, 120);
+        return fresh.grab().toImage();
+    };
+
+    // A new state (texts and colours) after the card has been drawn once...
+    setPing(Ping::unavailable);
+    monitor->manualCheck();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::disconnected);
+    const QImage disconnected = changed.grab().toImage();
+    QVERIFY(disconnected != connected);
+    QCOMPARE(disconnected, freshCard(248));
+
+    // ...and then a new width.
+    changed.resize(300, 120);
+    QCOMPARE(changed.grab().toImage(), freshCard(300));
+}

@@ -55,6 +55,9 @@ private slots:
     void disabledRefreshStartsNoCheck();
     void timerCheckDisablesTheButtonToo();
     void compactViewChecksOnEveryClick();
+    void arcTurnsOnlyInTheCheckTheCardAppearedIn();
+    void nothingTicksWhileHiddenOrGone();
+    void changedCardDrawsLikeAFreshOne();
 };
 
 class SettingsViewTest : public QObject
