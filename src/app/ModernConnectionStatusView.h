@@ -38,6 +38,7 @@ public:
     bool isArcShown() const { return m_status == ConnectionStatus::checking; }
     bool isRefreshEnabled() const;
     bool pulseAnimation() const { return m_pulseAnimation; }
+    // The halo's diameter when its drawing last changed.
     double haloDiameter() const { return m_haloDiameter; }
     double arcAngle() const { return m_arcAngle; }
     double arcOpacity() const { return m_arcOpacity; }

@@ -22,11 +22,18 @@ RadarScanningView::RadarScanningView(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     connect(m_rotation, &RepeatingAnimation::valueChanged, this, &RadarScanningView::setRotationAngle);
     connect(m_pulse, &RepeatingAnimation::valueChanged, this, &RadarScanningView::setPulseScale);
+    layOutCaptions();
 }
 
 bool RadarScanningView::isAnimating() const
 {
     return m_rotation->isRunning() && m_pulse->isRunning();
+}
+
+void RadarScanningView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutCaptions();
 }
 
 void RadarScanningView::showEvent(QShowEvent *event)
@@ -59,7 +66,7 @@ void RadarScanningView::setPulseScale(double scale)
     m_ringScale = ringScale;
 }
 
-void RadarScanningView::ensureCaptions()
+void RadarScanningView::layOutCaptions()
 {
     if (m_captionSize == size())
         return;
@@ -95,7 +102,6 @@ void RadarScanningView::paintEvent(QPaintEvent *event)
         m_layers.paintDot(painter, middle);
     if (dirty.intersects(m_layers.beamBounds(middle, m_rotationAngle)))
         m_layers.paintBeam(painter, middle, m_rotationAngle);
-    ensureCaptions();
     if (dirty.intersects(m_captionBounds)) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Colors::textPrimary());

@@ -32,6 +32,7 @@ public:
     static QString subtitle() { return QStringLiteral("正在获取最新行情..."); }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -40,8 +41,8 @@ private:
     void setRotationAngle(double angle);
     void setPulseScale(double scale);
     QPointF centre() const { return QRectF(rect()).center(); }
-    // Lays the captions out once per size.
-    void ensureCaptions();
+    // Lays the captions out, once per size.
+    void layOutCaptions();
 
     double m_rotationAngle = 0;
     double m_pulseScale = 1.0;

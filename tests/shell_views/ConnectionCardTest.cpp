@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -289,6 +290,28 @@ void ConnectionCardTest::nothingTicksWhileHiddenOrGone()
     QVERIFY(!compact.isSpinnerTurning());
     QTRY_VERIFY(!card.isArcTurning());
     QVERIFY(card.isHaloBreathing());
+}
+
+void ConnectionCardTest::haloBreathesOutAndIn()
+{
+    // The card wakes only when the halo's drawing changes (by half a pixel here), so the
+    // diameter it last woke at comes within half a pixel of the turns at 24 and 20 points; it
+    // must keep waking through both turns.
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    double smallest = 24;
+    double largest = 20;
+    const auto follow = [&] {
+        smallest = std::min(smallest, card.haloDiameter());
+        largest = std::max(largest, card.haloDiameter());
+    };
+    QTRY_VERIFY((follow(), card.haloDiameter() >= 23.5));
+    QTRY_VERIFY((follow(), card.haloDiameter() <= 20.5));
+    QTRY_VERIFY((follow(), card.haloDiameter() >= 23.5));
+    QVERIFY(smallest >= 20.0 && largest <= 24.0);
 }
 
 void ConnectionCardTest::changedCardDrawsLikeAFreshOne()

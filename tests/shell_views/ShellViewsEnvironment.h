@@ -57,6 +57,7 @@ private slots:
     void compactViewChecksOnEveryClick();
     void arcTurnsOnlyInTheCheckTheCardAppearedIn();
     void nothingTicksWhileHiddenOrGone();
+    void haloBreathesOutAndIn();
     void changedCardDrawsLikeAFreshOne();
 };
 
