@@ -37,10 +37,10 @@ QPixmap transparentPixmap(int width, int height, double ratio)
     return pixmap;
 }
 
-// Qt's raster engine hands a fill taller than about 96 device rows to its helper threads; for
-// pictures this small the hand-off costs many times the fill itself. Bands of at most 64
-// device rows, each on whole device pixels, keep every fill of a transformed layer on this
-// thread.
+// Qt's raster engine hands a fill of more than about 96 spans to its helper threads, and a
+// transformed pixmap gives one span per device row; for pictures this small the hand-off costs
+// many times the fill itself. Bands of at most 64 device rows, each starting on a whole device
+// pixel, keep every fill of a transformed layer on this thread.
 int bandRows(double ratio)
 {
     const int most = std::max(1, int(64.0 / ratio));
