@@ -6,12 +6,12 @@
 // time); goal: at most 1.1.
 // Holdings: the scan's time over requests x latency; 1.00 means the model adds nothing to
 // the network's own delay (goal: at most 1.05).
+#include "SilencedStdout.h"
 #include "client/BinanceAPI.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
-#include "SilencedStdout.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

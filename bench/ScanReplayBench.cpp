@@ -3,6 +3,7 @@
 // account ratio, one after another through BinanceAPI, as the holdings scan sends them.
 // Reports the measured time over requests x latency; 1.00 means the client and the
 // exchange add nothing to the network's own delay (goal: at most 1.05).
+#include "SilencedStdout.h"
 #include "client/BinanceAPI.h"
 #include "support/LocalExchange.h"
 #include "SilencedStdout.h"

@@ -2,6 +2,7 @@
 
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
+#include "kit/PreparedText.h"
 #include "kit/RepeatingAnimation.h"
 
 #include <QFontMetricsF>
@@ -36,18 +37,6 @@ QFont apiFont()
     return systemFont(11);
 }
 
-// The platform's secondary label colour on a dark background.
-QColor secondaryLabel()
-{
-    return Colors::withOpacity(Qt::white, 0.55);
-}
-
-// The platform's control background in the dark appearance.
-QColor controlBackground()
-{
-    return QColor(30, 30, 30);
-}
-
 // The hover help: the description on the control background, corners rounded to 4.
 class TooltipBubble : public QLabel
 {
@@ -72,7 +61,7 @@ protected:
             QPainter painter(this);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(controlBackground());
+            painter.setBrush(SystemColors::controlBackground());
             painter.drawRoundedRect(rect(), 4, 4);
         }
         QLabel::paintEvent(event);
@@ -84,7 +73,8 @@ protected:
 ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor, QWidget *parent)
     : QWidget(parent), m_monitor(connectionMonitor), m_shownDotColor(dotColor()), m_fromDotColor(m_shownDotColor),
       m_dotTransition(new QVariantAnimation(this)),
-      m_spinner(new RepeatingAnimation(this, 0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), false))
+      m_spinner(new RepeatingAnimation(this, 0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), false)),
+      m_apiText(QStringLiteral("API"), apiFont())
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -101,14 +91,15 @@ ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor,
         if (m_tooltip)
             m_tooltip->setText(tooltipText());
         followStatus();
+        followSpinner();
         updateGeometry();
         update();
     });
     connect(m_spinner, &RepeatingAnimation::valueChanged, this, [this](double angle) {
         m_spinnerAngle = angle;
-        if (isSpinnerShown())
-            update();
+        update(spinnerRect());
     });
+    followSpinner();
 }
 
 ConnectionStatusView::~ConnectionStatusView()
@@ -129,6 +120,26 @@ QColor ConnectionStatusView::dotColor() const
 bool ConnectionStatusView::isSpinnerShown() const
 {
     return m_monitor && m_monitor->status() == ConnectionStatus::checking;
+}
+
+bool ConnectionStatusView::isSpinnerTurning() const
+{
+    return m_spinner->isRunning();
+}
+
+void ConnectionStatusView::followSpinner()
+{
+    // The spinner turns only while it is there (and, as every repeating animation, only
+    // while the view is on screen).
+    if (isSpinnerShown())
+        m_spinner->start();
+    else
+        m_spinner->stop();
+}
+
+QRect ConnectionStatusView::spinnerRect() const
+{
+    return QRectF(kDot + kSpacing, height() / 2.0 - kDot / 2, kDot, kDot).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void ConnectionStatusView::followStatus()
@@ -168,14 +179,13 @@ void ConnectionStatusView::paintEvent(QPaintEvent *)
         painter.save();
         painter.translate(x + kDot / 2, middle);
         painter.rotate(m_spinnerAngle);
-        painter.setPen(QPen(secondaryLabel(), 1.5, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(SystemColors::secondaryLabel(), 1.5, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(-3.5, -3.5, 7, 7), 0, 270 * 16);
         painter.restore();
         x += kDot + kSpacing;
     }
-    painter.setFont(apiFont());
-    painter.setPen(secondaryLabel());
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("API"));
+    painter.setPen(SystemColors::secondaryLabel());
+    m_apiText.draw(painter, QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void ConnectionStatusView::mouseReleaseEvent(QMouseEvent *event)
@@ -192,12 +202,6 @@ void ConnectionStatusView::enterEvent(QEnterEvent *)
 void ConnectionStatusView::leaveEvent(QEvent *)
 {
     setShowTooltip(false);
-}
-
-void ConnectionStatusView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_spinner->start();
 }
 
 void ConnectionStatusView::setShowTooltip(bool show)

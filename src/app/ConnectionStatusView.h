@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PreparedText.h"
 #include "runtime/ConnectionMonitor.h"
 
 #include <QColor>
@@ -15,7 +16,7 @@ QColor connectionStatusColor(ConnectionStatus status);
 
 // The compact connection status: a coloured dot, a small spinner while checking and "API";
 // hovering shows the state's description above it, a click starts a check (also while one
-// runs). No screen shows it. Main thread.
+// runs). The spinner turns only while it is shown. No screen shows it. Main thread.
 class ConnectionStatusView : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     // The colour the dot is drawn in at this moment.
     QColor shownDotColor() const { return m_shownDotColor; }
     bool isSpinnerShown() const;
+    // Whether the spinner's animation is ticking.
+    bool isSpinnerTurning() const;
 
     QSize sizeHint() const override;
 
@@ -39,12 +42,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void setShowTooltip(bool show);
     void placeTooltip();
     void followStatus();
+    void followSpinner();
+    QRect spinnerRect() const;
 
     QPointer<ConnectionMonitor> m_monitor;
     bool m_showTooltip = false;
@@ -54,4 +58,5 @@ private:
     QColor m_fromDotColor;
     QVariantAnimation *m_dotTransition;
     RepeatingAnimation *m_spinner;
+    PreparedText m_apiText;
 };

@@ -2,114 +2,418 @@
 
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
+#include "kit/PreparedText.h"
 #include "kit/RepeatingAnimation.h"
 #include "kit/SymbolButton.h"
 #include "kit/SymbolImage.h"
 #include "kit/TextLabel.h"
 
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QtMath>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace DesignSystem;
 
 namespace {
 
-// Paints through a function of its owner, so the card keeps all state in one place.
-class PaintedBox : public QWidget
+constexpr int kGap = int(Spacing::md);
+constexpr int kLargestHalo = 24;
+// The halo is redrawn each time its diameter has moved by half a device pixel, its edge by a
+// quarter: a smaller move shifts the faint edge by a few shades, too little to see, and every
+// redraw wakes the program.
+constexpr double kHaloStepsPerPixel = 2.0;
+
+QFont textFont()
+{
+    return withWeight(Typography::footnote(), QFont::Medium);
+}
+
+QFont descriptionFont()
+{
+    return Typography::caption2();
+}
+
+// The size a one-line plain-text label gives itself.
+QSize lineSize(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size();
+}
+
+} // namespace
+
+// The halo's breathing: 20 to 24 points across over one second and back over the next, ease
+// in-out both ways, for as long as the card is on screen (paused while it is hidden). Rather
+// than sampling it 60 times a second, it wakes only when the drawing changes: when the
+// diameter crosses a step of the drawn halo or a whole point (the indicator's side, which the
+// texts follow). Main thread.
+class ModernConnectionStatusView::HaloBreath : public QObject
 {
 public:
-    using Painter = std::function<void(QPainter &, const QRectF &)>;
-    explicit PaintedBox(Painter painter) : m_painter(std::move(painter)) {}
+    using Changed = std::function<void(double diameter)>;
 
-protected:
-    void paintEvent(QPaintEvent *) override
+    HaloBreath(double stepsPerPoint, Changed changed, QObject *parent)
+        : QObject(parent), m_stepsPerPoint(stepsPerPoint), m_changed(std::move(changed))
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_painter(painter, rect());
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, &HaloBreath::wake);
+    }
+
+    static double diameterAt(qint64 milliseconds)
+    {
+        static const QEasingCurve curve = Motion::easeInOut();
+        const double cycle = double(milliseconds % (2 * kHalfCycle)) / (2 * kHalfCycle);
+        const double phase = cycle < 0.5 ? cycle * 2.0 : 2.0 - cycle * 2.0;
+        return kSmallest + (kLargest - kSmallest) * curve.valueForProgress(phase);
+    }
+
+    void setStepsPerPoint(double steps) { m_stepsPerPoint = steps; }
+    bool isRunning() const { return m_timer.isActive(); }
+
+    void resume()
+    {
+        if (m_timer.isActive())
+            return;
+        m_clock.start();
+        wake();
+    }
+
+    void pause()
+    {
+        if (!m_timer.isActive())
+            return;
+        m_timer.stop();
+        m_elapsedBefore += m_clock.elapsed();
     }
 
 private:
-    Painter m_painter;
-};
+    static constexpr double kSmallest = 20;
+    static constexpr double kLargest = 24;
+    static constexpr qint64 kHalfCycle = Motion::milliseconds(1.0);
 
-// The framed status row: indicator, texts, a flexible gap and the button, 16 apart and 16 in
-// from the frame, all centred vertically. It places its parts itself, so the indicator's many
-// size changes a second move only the texts beside it and never re-lay the window.
-class StatusRow : public QWidget
-{
-public:
-    explicit StatusRow(PaintedBox::Painter background) : m_background(std::move(background)) {}
-
-    void setParts(QWidget *indicator, QWidget *texts, QWidget *button)
+    // What the drawing shows at a time: the step of the diameter and the indicator's side.
+    std::pair<qint64, int> drawnAt(qint64 milliseconds) const
     {
-        m_indicator = indicator;
-        m_texts = texts;
-        m_button = button;
-        for (QWidget *part : {indicator, texts, button})
-            part->setParent(this);
-        place();
+        const double diameter = diameterAt(milliseconds);
+        return {std::llround(diameter * m_stepsPerPoint), qCeil(diameter)};
     }
 
-    void setIndicatorSide(int side)
+    // The first millisecond after `now` at which the drawing changes. The diameter only grows
+    // in the first half of each cycle and only shrinks in the second, so within a half a
+    // drawing once left never comes back: if the half ends on the drawing shown now, nothing
+    // changes before, and otherwise halving the interval finds the first change.
+    qint64 nextChange(qint64 now) const
     {
-        if (side == m_side)
+        const auto shown = drawnAt(now);
+        qint64 from = now;
+        for (int half = 0; half < 3; ++half) {
+            const qint64 end = (from / kHalfCycle + 1) * kHalfCycle;
+            if (drawnAt(end) != shown) {
+                qint64 same = from;
+                qint64 changed = end;
+                while (changed - same > 1) {
+                    const qint64 middle = same + (changed - same) / 2;
+                    (drawnAt(middle) == shown ? same : changed) = middle;
+                }
+                return changed;
+            }
+            from = end;
+        }
+        return from;
+    }
+
+    void wake()
+    {
+        const qint64 now = m_elapsedBefore + m_clock.elapsed();
+        m_changed(diameterAt(now));
+        m_timer.start(int(nextChange(now) - now));
+    }
+
+    double m_stepsPerPoint;
+    Changed m_changed;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_elapsedBefore = 0;
+};
+
+// The framed status row in one painted piece: the box, the indicator (halo, dot and the arc),
+// the state's two lines and the re-check button, 16 apart and 16 in from the frame, all
+// centred vertically. The indicator is as large as the halo, so the texts move with it. The
+// box is kept as a pixmap and the lines are laid out once per state, so a frame of the halo
+// or the arc repaints the indicator alone, and the texts only when the halo moves them.
+class ModernConnectionStatusView::StatusRow : public QWidget
+{
+public:
+    explicit StatusRow(SymbolButton *button) : m_button(button)
+    {
+        setObjectName(QStringLiteral("connectionStatusBox"));
+        button->setParent(this);
+    }
+
+    // The state's two lines; the lines before them stay drawn until setTextFade() has faded
+    // them out.
+    void setTexts(const QString &text, const QString &description)
+    {
+        m_oldText = std::move(m_text);
+        m_oldTextSize = m_textSize;
+        m_oldDescription = std::move(m_description);
+        m_oldDescriptionSize = m_descriptionSize;
+        m_textFade = 0.0;
+        m_text = PreparedText(text, textFont());
+        m_textSize = lineSize(textFont(), text);
+        m_description = PreparedText(description, descriptionFont());
+        m_descriptionSize = lineSize(descriptionFont(), description);
+        updateGeometry();
+        update();
+    }
+
+    // How far the new lines have replaced the old ones (0 to 1).
+    void setTextFade(double progress)
+    {
+        if (progress == m_textFade)
             return;
-        m_side = side;
-        place();
+        m_textFade = progress;
+        update(textsRect(m_side));
+    }
+
+    void setColor(const QColor &color)
+    {
+        if (color == m_color)
+            return;
+        m_color = color;
+        update();
+    }
+
+    // The halo's drawn diameter, and the indicator's side that the texts beside it follow.
+    void setHalo(double diameter, int side)
+    {
+        if (diameter == m_haloDiameter && side == m_side)
+            return;
+        if (side != m_side) {
+            update(indicatorRect(m_side) | textsRect(m_side));
+            m_side = side;
+            update(indicatorRect(m_side) | textsRect(m_side));
+        } else {
+            update(indicatorRect(m_side));
+        }
+        m_haloDiameter = diameter;
+    }
+
+    void setArc(double opacity, double angle)
+    {
+        if (opacity == m_arcOpacity && angle == m_arcAngle)
+            return;
+        const bool drawn = opacity > 0 || m_arcOpacity > 0;
+        m_arcOpacity = opacity;
+        m_arcAngle = angle;
+        if (drawn)
+            update(indicatorRect(m_side));
     }
 
     QSize sizeHint() const override
     {
-        const int gap = int(Spacing::md);
-        const QSize texts = m_texts ? m_texts->sizeHint() : QSize();
-        const QSize button = m_button ? m_button->sizeHint() : QSize();
+        const QSize texts = textsSize();
+        const QSize button = m_button->sizeHint();
         const int content = std::max({kLargestHalo, texts.height(), button.height()});
-        return {gap + kLargestHalo + gap + texts.width() + gap + button.width() + gap, gap + content + gap};
+        return {kGap + kLargestHalo + kGap + texts.width() + kGap + button.width() + kGap, kGap + content + kGap};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { place(); }
-    void paintEvent(QPaintEvent *) override
+    void resizeEvent(QResizeEvent *) override
+    {
+        const QSize button = m_button->sizeHint();
+        m_button->setGeometry(buttonLeft(), height() / 2 - button.height() / 2, button.width(), button.height());
+    }
+
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_background(painter, rect());
+        keepPixmapsFor(painter.device()->devicePixelRatio());
+        painter.drawPixmap(0, 0, box());
+
+        const QRect dirty = event->rect();
+        const QRect indicator = indicatorRect(m_side);
+        if (dirty.intersects(indicator))
+            paintIndicator(painter, indicator);
+        const QRect texts = textsRect(m_side);
+        if (dirty.intersects(texts)) {
+            if (m_textFade < 1.0) {
+                painter.setOpacity(1.0 - m_textFade);
+                paintLines(painter, texts, m_oldText, m_oldTextSize, m_oldDescription, m_oldDescriptionSize);
+            }
+            painter.setOpacity(m_textFade);
+            paintLines(painter, texts, m_text, m_textSize, m_description, m_descriptionSize);
+            painter.setOpacity(1.0);
+        }
     }
 
 private:
-    static constexpr int kLargestHalo = 24;
+    static constexpr int kLineSpacing = 2;
 
-    void place()
+    static void paintLines(QPainter &painter, const QRect &texts, const PreparedText &text, QSize textSize,
+                           const PreparedText &description, QSize descriptionSize)
     {
-        if (!m_indicator)
-            return;
-        const int gap = int(Spacing::md);
-        const int middle = height() / 2;
-        m_indicator->setGeometry(gap, middle - m_side / 2, m_side, m_side);
-        const QSize button = m_button->sizeHint();
-        const int buttonLeft = width() - gap - button.width();
-        m_button->setGeometry(buttonLeft, middle - button.height() / 2, button.width(), button.height());
-        const int textsLeft = gap + m_side + gap;
-        const int textsHeight = m_texts->sizeHint().height();
-        m_texts->setGeometry(textsLeft, middle - textsHeight / 2, std::max(0, buttonLeft - textsLeft),
-                             textsHeight);
+        painter.setPen(Colors::textPrimary());
+        text.draw(painter, QRectF(texts.left(), texts.top(), texts.width(), textSize.height()),
+                  Qt::AlignLeft | Qt::AlignVCenter);
+        painter.setPen(Colors::textTertiary());
+        description.draw(painter,
+                         QRectF(texts.left(), texts.top() + textSize.height() + kLineSpacing, texts.width(),
+                                descriptionSize.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    static constexpr int kArcSquare = 20;
+
+    QSize textsSize() const
+    {
+        return {std::max(m_textSize.width(), m_descriptionSize.width()),
+                m_textSize.height() + kLineSpacing + m_descriptionSize.height()};
     }
 
-    PaintedBox::Painter m_background;
-    QWidget *m_indicator = nullptr;
-    QWidget *m_texts = nullptr;
-    QWidget *m_button = nullptr;
-    int m_side = 20;
-};
+    int buttonLeft() const { return width() - kGap - m_button->sizeHint().width(); }
 
-} // namespace
+    QRect indicatorRect(int side) const { return {kGap, height() / 2 - side / 2, side, side}; }
+
+    QRect textsRect(int side) const
+    {
+        const int left = kGap + side + kGap;
+        const int textsHeight = textsSize().height();
+        return {left, height() / 2 - textsHeight / 2, std::max(0, buttonLeft() - left), textsHeight};
+    }
+
+    // The row is drawn from pixmaps made at the device pixel ratio in the colour shown, and
+    // made again when either changes: the box, the indicator for each size of the halo (with
+    // the arc while it stands still) and the arc on its own for when it turns or fades.
+    // Drawing the small round shapes directly would cost more: Qt's raster engine hands an
+    // antialiased shape of more than about 96 spans, such as the halo, to its helper threads.
+    void keepPixmapsFor(double ratio)
+    {
+        if (m_pixmapRatio == ratio && m_pixmapColor == m_color)
+            return;
+        m_pixmapRatio = ratio;
+        m_pixmapColor = m_color;
+        m_box = QPixmap();
+        m_indicators.clear();
+        m_arc = QPixmap();
+    }
+
+    QPixmap transparentPixmap(QSizeF size, double ratio) const
+    {
+        QPixmap pixmap(QSizeF(size * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Colors::clear());
+        return pixmap;
+    }
+
+    // The box: surfaceElevated with a 1-point frame in the state's colour at opacity 0.3.
+    const QPixmap &box()
+    {
+        if (!m_box.isNull() && m_boxSize == size())
+            return m_box;
+        m_boxSize = size();
+        m_box = transparentPixmap(size(), m_pixmapRatio);
+        QPainter painter(&m_box);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Colors::withOpacity(m_color, 0.3), 1.0));
+        painter.setBrush(Colors::surfaceElevated());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::md, CornerRadius::md);
+        return m_box;
+    }
+
+    // A circle's outline from 3 o'clock, 80 % of the way round clockwise, about `centre`.
+    void strokeArc(QPainter &painter, QPointF centre) const
+    {
+        painter.setPen(QPen(m_color, 2.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(centre.x() - 8, centre.y() - 8, 16, 16), 0, -int(0.8 * 360 * 16));
+    }
+
+    // Halo and dot (and the arc at rest) in a square of the indicator's side.
+    const QPixmap &indicatorPixmap(bool withArc)
+    {
+        const qint64 key = (qint64(m_side) << 32) | (qint64(std::lround(m_haloDiameter * 64)) << 1) | int(withArc);
+        auto found = m_indicators.find(key);
+        if (found != m_indicators.end())
+            return found.value();
+        QPixmap pixmap = transparentPixmap(QSizeF(m_side, m_side), m_pixmapRatio);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QPointF centre(m_side / 2.0, m_side / 2.0);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Colors::withOpacity(m_color, 0.2));
+            painter.drawEllipse(centre, m_haloDiameter / 2, m_haloDiameter / 2);
+            painter.setBrush(m_color);
+            painter.drawEllipse(centre, 6.0, 6.0);
+            if (withArc)
+                strokeArc(painter, centre);
+        }
+        return m_indicators.insert(key, pixmap).value();
+    }
+
+    // The arc alone about the middle of a 20-point square, at twice the pixel ratio so that it
+    // stays smooth when turned.
+    const QPixmap &arcPixmap()
+    {
+        if (m_arc.isNull()) {
+            m_arc = transparentPixmap(QSizeF(kArcSquare, kArcSquare), 2 * m_pixmapRatio);
+            QPainter painter(&m_arc);
+            painter.setRenderHint(QPainter::Antialiasing);
+            strokeArc(painter, QPointF(kArcSquare / 2.0, kArcSquare / 2.0));
+        }
+        return m_arc;
+    }
+
+    // Halo, dot and, while it is shown, the arc, in the indicator's square.
+    void paintIndicator(QPainter &painter, const QRect &indicator)
+    {
+        const bool arcAtRest = m_arcOpacity == 1.0 && std::fmod(m_arcAngle, 360.0) == 0.0;
+        painter.drawPixmap(indicator.topLeft(), indicatorPixmap(arcAtRest));
+        if (m_arcOpacity == 0.0 || arcAtRest)
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(m_arcOpacity);
+        painter.translate(QRectF(indicator).center());
+        painter.rotate(m_arcAngle);
+        painter.drawPixmap(QPointF(-kArcSquare / 2.0, -kArcSquare / 2.0), arcPixmap());
+        painter.restore();
+    }
+
+    SymbolButton *m_button;
+    PreparedText m_text;
+    PreparedText m_description;
+    QSize m_textSize;
+    QSize m_descriptionSize;
+    PreparedText m_oldText;
+    PreparedText m_oldDescription;
+    QSize m_oldTextSize;
+    QSize m_oldDescriptionSize;
+    double m_textFade = 1.0;
+    QColor m_color;
+    double m_haloDiameter = 20;
+    int m_side = 20;
+    double m_arcOpacity = 0;
+    double m_arcAngle = 0;
+    double m_pixmapRatio = 0;
+    QColor m_pixmapColor;
+    QPixmap m_box;
+    QSize m_boxSize;
+    QHash<qint64, QPixmap> m_indicators;
+    QPixmap m_arc;
+};
 
 QColor ModernConnectionStatusView::statusColor(ConnectionStatus status)
 {
@@ -154,8 +458,10 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
     : QWidget(parent), m_monitor(connectionMonitor), m_status(connectionMonitor->status()),
       m_currentColor(statusColor(m_status)), m_fromColor(m_currentColor),
       m_arcOpacity(m_status == ConnectionStatus::checking ? 1.0 : 0.0),
+      m_refreshButton(new SymbolButton("arrow.clockwise", 12, QFont::Medium, Colors::textSecondary())),
       m_transition(new QVariantAnimation(this)),
-      m_halo(new RepeatingAnimation(this, 20.0, 24.0, Motion::milliseconds(1.0), Motion::easeInOut(), true)),
+      m_halo(new HaloBreath(
+          kHaloStepsPerPixel * devicePixelRatio(), [this](double diameter) { setHaloDiameter(diameter); }, this)),
       m_arcTurn(new RepeatingAnimation(this, 0.0, 360.0, Motion::milliseconds(1.0), QEasingCurve(QEasingCurve::Linear),
                                        false))
 {
@@ -172,52 +478,9 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
     header->addStretch(1);
     column->addLayout(header);
 
-    auto *statusRow = new StatusRow([this](QPainter &painter, const QRectF &rect) {
-        painter.setPen(QPen(Colors::withOpacity(m_currentColor, 0.3), 1.0));
-        painter.setBrush(Colors::surfaceElevated());
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::md, CornerRadius::md);
-    });
-    m_statusBox = statusRow;
-    m_statusBox->setObjectName(QStringLiteral("connectionStatusBox"));
-    column->addWidget(m_statusBox);
-
-    // Halo, dot and, while checking, the arc; as large as the halo, so the texts beside it
-    // move as it breathes.
-    m_indicator = new PaintedBox([this](QPainter &painter, const QRectF &rect) {
-        const QPointF centre = rect.center();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Colors::withOpacity(m_currentColor, 0.2));
-        painter.drawEllipse(centre, m_haloDiameter / 2, m_haloDiameter / 2);
-        painter.setBrush(m_currentColor);
-        painter.drawEllipse(centre, 6.0, 6.0);
-        if (m_arcOpacity > 0) {
-            painter.save();
-            painter.setOpacity(m_arcOpacity);
-            painter.translate(centre);
-            painter.rotate(m_arcAngle);
-            painter.setPen(QPen(m_currentColor, 2.0));
-            painter.setBrush(Qt::NoBrush);
-            // A circle's outline from 3 o'clock, 80 % of the way round clockwise.
-            painter.drawArc(QRectF(-8, -8, 16, 16), 0, -int(0.8 * 360 * 16));
-            painter.restore();
-        }
-    });
-    m_indicator->setObjectName(QStringLiteral("connectionIndicator"));
-
-    auto *texts = new QWidget;
-    auto *lines = new QVBoxLayout(texts);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    m_text = new TextLabel(QString(), withWeight(Typography::footnote(), QFont::Medium), Colors::textPrimary());
-    m_text->setObjectName(QStringLiteral("connectionStatusText"));
-    m_description = new TextLabel(QString(), Typography::caption2(), Colors::textTertiary());
-    m_description->setObjectName(QStringLiteral("connectionStatusDescription"));
-    lines->addWidget(m_text);
-    lines->addWidget(m_description);
-
-    m_refreshButton = new SymbolButton("arrow.clockwise", 12, QFont::Medium, Colors::textSecondary());
     m_refreshButton->setObjectName(QStringLiteral("connectionRefreshButton"));
-    statusRow->setParts(m_indicator, texts, m_refreshButton);
+    m_statusRow = new StatusRow(m_refreshButton);
+    column->addWidget(m_statusRow);
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] {
         if (m_monitor)
             m_monitor->manualCheck();
@@ -229,31 +492,26 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
     m_transition->setEndValue(1.0);
     connect(m_transition, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &progress) { applyTransition(progress.toDouble()); });
-    connect(m_halo, &RepeatingAnimation::valueChanged, this, [this](double diameter) {
-        m_haloDiameter = diameter;
-        static_cast<StatusRow *>(m_statusBox)->setIndicatorSide(qCeil(diameter));
-        m_indicator->update();
-    });
-    connect(m_arcTurn, &RepeatingAnimation::valueChanged, this, [this](double angle) {
-        m_arcAngle = angle;
-        if (m_arcOpacity > 0)
-            m_indicator->update();
-    });
+    connect(m_arcTurn, &RepeatingAnimation::valueChanged, this, &ModernConnectionStatusView::setArcAngle);
 
     connect(connectionMonitor, &ConnectionMonitor::changed, this, &ModernConnectionStatusView::follow);
-    m_text->setText(statusText(m_status));
-    m_description->setText(statusDescription(m_status));
+    m_statusRow->setTexts(statusText(m_status), statusDescription(m_status));
+    m_statusRow->setTextFade(1.0);
+    m_statusRow->setColor(m_currentColor);
+    m_statusRow->setArc(m_arcOpacity, m_arcAngle);
     m_refreshButton->setEnabled(m_status != ConnectionStatus::checking);
+    m_buttonDisabledLook = m_status == ConnectionStatus::checking ? 1.0 : 0.0;
+    m_refreshButton->setDisabledLook(m_buttonDisabledLook);
 }
 
 QString ModernConnectionStatusView::shownText() const
 {
-    return m_text->text();
+    return statusText(m_status);
 }
 
 QString ModernConnectionStatusView::shownDescription() const
 {
-    return m_description->text();
+    return statusDescription(m_status);
 }
 
 bool ModernConnectionStatusView::isRefreshEnabled() const
@@ -261,14 +519,45 @@ bool ModernConnectionStatusView::isRefreshEnabled() const
     return m_refreshButton->isEnabled();
 }
 
+bool ModernConnectionStatusView::isHaloBreathing() const
+{
+    return m_halo->isRunning();
+}
+
+bool ModernConnectionStatusView::isArcTurning() const
+{
+    return m_arcTurn->isRunning();
+}
+
 void ModernConnectionStatusView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_halo->setStepsPerPoint(kHaloStepsPerPixel * devicePixelRatio());
+    m_halo->resume();
     if (m_pulseAnimation)
         return;
     m_pulseAnimation = true;
-    m_halo->start();
-    m_arcTurn->start();
+    if (m_status == ConnectionStatus::checking)
+        m_arcTurn->start();
+}
+
+void ModernConnectionStatusView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_halo->pause();
+}
+
+void ModernConnectionStatusView::setHaloDiameter(double diameter)
+{
+    m_haloDiameter = diameter;
+    const double steps = kHaloStepsPerPixel * devicePixelRatio();
+    m_statusRow->setHalo(std::round(diameter * steps) / steps, qCeil(diameter));
+}
+
+void ModernConnectionStatusView::setArcAngle(double angle)
+{
+    m_arcAngle = angle;
+    m_statusRow->setArc(m_arcOpacity, m_arcAngle);
 }
 
 void ModernConnectionStatusView::follow()
@@ -280,9 +569,13 @@ void ModernConnectionStatusView::follow()
     if (status == m_status)
         return;
     m_status = status;
-    m_text->setText(statusText(status));
-    m_description->setText(statusDescription(status));
+    m_statusRow->setTexts(statusText(status), statusDescription(status));
     m_refreshButton->setEnabled(status != ConnectionStatus::checking);
+    m_fromButtonDisabledLook = m_buttonDisabledLook;
+    // Every check's arc turns, so a check in progress always looks alive; it stops once the
+    // arc has faded out.
+    if (status == ConnectionStatus::checking)
+        m_arcTurn->start();
 
     m_transition->stop();
     m_fromColor = m_currentColor;
@@ -299,6 +592,15 @@ void ModernConnectionStatusView::applyTransition(double progress)
     m_currentColor = Colors::mix(m_fromColor, statusColor(m_status), progress);
     const double targetArc = m_status == ConnectionStatus::checking ? 1.0 : 0.0;
     m_arcOpacity = m_fromArcOpacity + (targetArc - m_fromArcOpacity) * progress;
-    m_statusBox->update();
-    m_indicator->update();
+    // The arc turns while it fades out, and stops once it has gone.
+    if (targetArc == 0.0 && m_arcOpacity == 0.0)
+        m_arcTurn->stop();
+    m_stateTransition = progress;
+    // The texts and the button's look change along the same curve as the colours.
+    const double targetButton = m_status == ConnectionStatus::checking ? 1.0 : 0.0;
+    m_buttonDisabledLook = m_fromButtonDisabledLook + (targetButton - m_fromButtonDisabledLook) * progress;
+    m_refreshButton->setDisabledLook(m_buttonDisabledLook);
+    m_statusRow->setTextFade(progress);
+    m_statusRow->setColor(m_currentColor);
+    m_statusRow->setArc(m_arcOpacity, m_arcAngle);
 }

@@ -9,12 +9,13 @@
 class QVariantAnimation;
 class RepeatingAnimation;
 class SymbolButton;
-class TextLabel;
 
 // The sidebar's connection card: a header, then a framed box with a status dot in a pulsing
-// halo (and a turning arc while checking), the state's two lines and a re-check button that
-// is disabled while a check runs. Follows the monitor's changes in place; colours change
-// over 0.3 s. Main thread.
+// halo (and, while checking, an arc that turns only if the card came on screen during the
+// first check), the state's two lines and a re-check button that is disabled while a check
+// runs. Follows the monitor's changes in place; colours change over 0.3 s. The halo wakes the
+// card only when its drawing visibly changes, and nothing runs while the card is hidden or
+// the turning arc has gone. Main thread.
 class ModernConnectionStatusView : public QWidget
 {
     Q_OBJECT
@@ -36,17 +37,27 @@ public:
     QColor currentColor() const { return m_currentColor; }
     bool isArcShown() const { return m_status == ConnectionStatus::checking; }
     bool isRefreshEnabled() const;
+    // How far the texts, colours and the button's look have gone to the current state (0 to 1,
+    // along the 0.3 s curve).
+    double stateTransition() const { return m_stateTransition; }
     bool pulseAnimation() const { return m_pulseAnimation; }
+    // The halo's diameter when its drawing last changed.
     double haloDiameter() const { return m_haloDiameter; }
     double arcAngle() const { return m_arcAngle; }
     double arcOpacity() const { return m_arcOpacity; }
+    // Whether the halo's and the arc's animations are ticking.
+    bool isHaloBreathing() const;
+    bool isArcTurning() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void follow();
     void applyTransition(double progress);
+    void setHaloDiameter(double diameter);
+    void setArcAngle(double angle);
 
     QPointer<ConnectionMonitor> m_monitor;
     ConnectionStatus m_status;
@@ -55,15 +66,17 @@ private:
     QColor m_fromColor;
     double m_arcOpacity;
     double m_fromArcOpacity = 0;
+    double m_buttonDisabledLook = 0;
+    double m_stateTransition = 1;
+    double m_fromButtonDisabledLook = 0;
     double m_haloDiameter = 20;
     double m_arcAngle = 0;
 
-    QWidget *m_statusBox;
-    QWidget *m_indicator;
-    TextLabel *m_text;
-    TextLabel *m_description;
+    class HaloBreath;
+    class StatusRow;
+    StatusRow *m_statusRow;
     SymbolButton *m_refreshButton;
     QVariantAnimation *m_transition;
-    RepeatingAnimation *m_halo;
+    HaloBreath *m_halo;
     RepeatingAnimation *m_arcTurn;
 };

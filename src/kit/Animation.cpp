@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The shared frame timer of every running Animation at one frame rate: one wake-up per frame
@@ -17,8 +18,7 @@ class AnimationClock
 public:
     static AnimationClock &at(int framesPerSecond)
     {
-        static std::map<int, std::unique_ptr<AnimationClock>> clocks;
-        std::unique_ptr<AnimationClock> &clock = clocks[framesPerSecond];
+        std::unique_ptr<AnimationClock> &clock = clocks()[framesPerSecond];
         if (!clock)
             clock.reset(new AnimationClock(framesPerSecond));
         return *clock;
@@ -26,12 +26,28 @@ public:
 
     static qint64 now()
     {
+        if (const std::optional<qint64> &stepped = steppedTime())
+            return *stepped;
         static QElapsedTimer since = [] {
             QElapsedTimer timer;
             timer.start();
             return timer;
         }();
         return since.elapsed();
+    }
+
+    // The time of a stepped clock while one is installed.
+    static std::optional<qint64> &steppedTime()
+    {
+        static std::optional<qint64> time;
+        return time;
+    }
+
+    // Every running animation of every frame rate, once, at the current time.
+    static void tickAll()
+    {
+        for (auto &[rate, clock] : clocks())
+            clock->tickRunning();
     }
 
     void add(Animation *animation)
@@ -49,24 +65,53 @@ public:
     }
 
 private:
+    static std::map<int, std::unique_ptr<AnimationClock>> &clocks()
+    {
+        static std::map<int, std::unique_ptr<AnimationClock>> all;
+        return all;
+    }
+
     explicit AnimationClock(int framesPerSecond)
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1000 / std::max(1, framesPerSecond));
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            // A step may start or stop runs; each one running at this moment ticks once.
-            const qint64 time = now();
-            const std::vector<Animation *> ticking = m_animations;
-            for (Animation *animation : ticking) {
-                if (std::find(m_animations.begin(), m_animations.end(), animation) != m_animations.end())
-                    animation->tick(time);
-            }
+            // A stepped clock moves only when it is stepped.
+            if (!steppedTime())
+                tickRunning();
         });
+    }
+
+    void tickRunning()
+    {
+        // A step may start or stop runs; each one running at this moment ticks once.
+        const qint64 time = now();
+        const std::vector<Animation *> ticking = m_animations;
+        for (Animation *animation : ticking) {
+            if (std::find(m_animations.begin(), m_animations.end(), animation) != m_animations.end())
+                animation->tick(time);
+        }
     }
 
     QTimer m_timer;
     std::vector<Animation *> m_animations;
 };
+
+Animation::SteppedClock::SteppedClock()
+{
+    AnimationClock::steppedTime() = AnimationClock::now();
+}
+
+Animation::SteppedClock::~SteppedClock()
+{
+    AnimationClock::steppedTime().reset();
+}
+
+void Animation::SteppedClock::step(int milliseconds)
+{
+    *AnimationClock::steppedTime() += milliseconds;
+    AnimationClock::tickAll();
+}
 
 double Animation::Timing::valueAt(qint64 elapsedMs) const
 {

@@ -54,6 +54,21 @@ public:
 
     using Step = std::function<void(double value)>;
 
+    // While one lives, every Animation of the process runs on a clock that moves only when
+    // step() is called, so a test or a benchmark sees the same frames on any machine. Main
+    // thread; one at a time.
+    class SteppedClock
+    {
+    public:
+        SteppedClock();
+        ~SteppedClock();
+        SteppedClock(const SteppedClock &) = delete;
+        SteppedClock &operator=(const SteppedClock &) = delete;
+
+        // Moves the time on and ticks every running animation once.
+        void step(int milliseconds);
+    };
+
     // Frames a second of the display's own refresh, the default.
     static constexpr int kDisplayRate = 60;
 

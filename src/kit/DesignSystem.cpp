@@ -91,6 +91,8 @@ namespace SystemColors {
 VANTOREL_COLOR_TOKEN(green, srgb(0.188f, 0.820f, 0.345f))
 VANTOREL_COLOR_TOKEN(orange, srgb(1.0f, 0.624f, 0.039f))
 VANTOREL_COLOR_TOKEN(red, srgb(1.0f, 0.271f, 0.227f))
+VANTOREL_COLOR_TOKEN(secondaryLabel, QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.55f))
+VANTOREL_COLOR_TOKEN(controlBackground, QColor(30, 30, 30))
 
 } // namespace SystemColors
 

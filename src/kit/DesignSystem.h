@@ -62,6 +62,10 @@ namespace SystemColors {
 const QColor &green();
 const QColor &orange();
 const QColor &red();
+// Secondary label text on a dark background (white at 55 %).
+const QColor &secondaryLabel();
+// The background of a small control on the dark theme.
+const QColor &controlBackground();
 } // namespace SystemColors
 
 // How a font is drawn: the default design is Inter (Noto Sans CJK SC for Chinese); the rounded

@@ -2,12 +2,13 @@
 
 #include "DesignSystem.h"
 #include "Motion.h"
-#include "RadarBeam.h"
 #include "RepeatingAnimation.h"
 
-#include <QConicalGradient>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
 
 using namespace DesignSystem;
 
@@ -19,19 +20,20 @@ RadarScanningView::RadarScanningView(QWidget *parent)
 {
     setFixedSize(400, 400);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(m_rotation, &RepeatingAnimation::valueChanged, this, [this](double angle) {
-        m_rotationAngle = angle;
-        update();
-    });
-    connect(m_pulse, &RepeatingAnimation::valueChanged, this, [this](double scale) {
-        m_pulseScale = scale;
-        update();
-    });
+    connect(m_rotation, &RepeatingAnimation::valueChanged, this, &RadarScanningView::setRotationAngle);
+    connect(m_pulse, &RepeatingAnimation::valueChanged, this, &RadarScanningView::setPulseScale);
+    layOutCaptions();
 }
 
 bool RadarScanningView::isAnimating() const
 {
     return m_rotation->isRunning() && m_pulse->isRunning();
+}
+
+void RadarScanningView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutCaptions();
 }
 
 void RadarScanningView::showEvent(QShowEvent *event)
@@ -46,41 +48,30 @@ void RadarScanningView::startRadarAnimation()
     m_pulse->start();
 }
 
-void RadarScanningView::paintEvent(QPaintEvent *)
+void RadarScanningView::setRotationAngle(double angle)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = QRectF(rect()).center();
+    if (angle == m_rotationAngle)
+        return;
+    update(m_layers.beamBounds(centre(), m_rotationAngle) | m_layers.beamBounds(centre(), angle));
+    m_rotationAngle = angle;
+}
 
-    for (int i = 1; i <= 4; ++i) {
-        painter.save();
-        painter.translate(centre);
-        painter.scale(m_pulseScale, m_pulseScale);
-        painter.setPen(QPen(Colors::withOpacity(Colors::primary(), 0.3 - 0.05 * i), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        const double radius = i * 60 / 2.0;
-        painter.drawEllipse(QPointF(0, 0), radius, radius);
-        painter.restore();
-    }
+void RadarScanningView::setPulseScale(double scale)
+{
+    m_pulseScale = scale;
+    const double ringScale = m_layers.drawnScale(scale, devicePixelRatio());
+    if (ringScale == m_ringScale)
+        return;
+    update(m_layers.ringsBounds(centre(), std::max(ringScale, m_ringScale)));
+    m_ringScale = ringScale;
+}
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Colors::primary());
-    painter.drawEllipse(centre, 4.0, 4.0);
-
-    painter.save();
-    painter.translate(centre);
-    painter.rotate(m_rotationAngle);
-    const QRectF beamRect(-120, -120, 240, 240);
-    // The gradient's stops run clockwise on screen from 0 to 60 degrees; Qt's conical
-    // gradient runs counter-clockwise, so a clockwise angle a sits at 1 - a / 360.
-    QConicalGradient beamFill(QPointF(0, 0), 0.0);
-    beamFill.setColorAt(0.0, Colors::withOpacity(Colors::primary(), 0.1));
-    beamFill.setColorAt(1.0 - 60.0 / 360.0, Colors::withOpacity(Colors::primary(), 0.1));
-    beamFill.setColorAt(1.0 - 40.0 / 360.0, Colors::withOpacity(Colors::primary(), 0.7));
-    beamFill.setColorAt(1.0 - 20.0 / 360.0, Colors::withOpacity(Colors::primary(), 0.3));
-    beamFill.setColorAt(1.0, Colors::withOpacity(Colors::primary(), 0.0));
-    painter.fillPath(RadarBeam().path(beamRect), beamFill);
-    painter.restore();
+void RadarScanningView::layOutCaptions()
+{
+    if (m_captionSize == size())
+        return;
+    m_captionSize = size();
+    ++m_captionLayoutCount;
 
     // The captions' column (an 80-point gap, then the two lines, 8 apart) is centred in the
     // square, which puts the texts just below the centre dot.
@@ -89,12 +80,33 @@ void RadarScanningView::paintEvent(QPaintEvent *)
     const double titleHeight = QFontMetricsF(titleFont).height();
     const double subtitleHeight = QFontMetricsF(subtitleFont).height();
     const double columnHeight = 80 + 8 + titleHeight + 8 + subtitleHeight;
-    double y = centre.y() - columnHeight / 2.0 + 80 + 8;
-    painter.setFont(titleFont);
-    painter.setPen(Colors::textPrimary());
-    painter.drawText(QRectF(0, y, width(), titleHeight), Qt::AlignHCenter | Qt::AlignVCenter, title());
-    y += titleHeight + 8;
-    painter.setFont(subtitleFont);
-    painter.setPen(Colors::textSecondary());
-    painter.drawText(QRectF(0, y, width(), subtitleHeight), Qt::AlignHCenter | Qt::AlignVCenter, subtitle());
+    const double titleTop = centre().y() - columnHeight / 2.0 + 80 + 8;
+    const double subtitleTop = titleTop + titleHeight + 8;
+
+    // Laid out once; a frame only places the glyphs.
+    m_title = PreparedText(title(), titleFont);
+    m_subtitle = PreparedText(subtitle(), subtitleFont);
+    m_titleRect = QRectF(0, titleTop, width(), titleHeight);
+    m_subtitleRect = QRectF(0, subtitleTop, width(), subtitleHeight);
+    m_captionBounds = m_titleRect.united(m_subtitleRect).toAlignedRect().adjusted(0, -4, 0, 4);
+}
+
+void RadarScanningView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    const QPointF middle = centre();
+    if (dirty.intersects(m_layers.ringsBounds(middle, m_ringScale)))
+        m_layers.paintRings(painter, middle, m_ringScale);
+    if (dirty.intersects(m_layers.dotBounds(middle)))
+        m_layers.paintDot(painter, middle);
+    if (dirty.intersects(m_layers.beamBounds(middle, m_rotationAngle)))
+        m_layers.paintBeam(painter, middle, m_rotationAngle);
+    if (dirty.intersects(m_captionBounds)) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Colors::textPrimary());
+        m_title.draw(painter, m_titleRect, Qt::AlignHCenter | Qt::AlignVCenter);
+        painter.setPen(Colors::textSecondary());
+        m_subtitle.draw(painter, m_subtitleRect, Qt::AlignHCenter | Qt::AlignVCenter);
+    }
 }

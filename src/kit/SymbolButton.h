@@ -17,6 +17,10 @@ public:
 
     void setSymbol(SymbolName name);
     void setColor(const QColor &color);
+    // How far the drawing has gone towards the disabled look (0: enabled, 1: disabled), for an
+    // owner that fades between the two; until it is set, the look follows isEnabled() at once.
+    void setDisabledLook(double amount);
+    double disabledLook() const { return m_disabledLook >= 0 ? m_disabledLook : (isEnabled() ? 0.0 : 1.0); }
     SymbolName symbol() const { return m_name; }
     QColor color() const { return m_color; }
 
@@ -31,4 +35,5 @@ private:
     double m_pointSize;
     QFont::Weight m_weight;
     QColor m_color;
+    double m_disabledLook = -1; // below 0: follow isEnabled()
 };

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -239,6 +240,138 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
     QCoreApplication::sendEvent(view, &leave);
     QVERIFY(!view->showTooltip());
     QVERIFY(!tooltip->isVisible());
+}
+
+void ConnectionCardTest::textsAndButtonFollowTheStateChangeCurve()
+{
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    QTRY_COMPARE(card.stateTransition(), 1.0);
+    auto *button = card.findChild<SymbolButton *>(QStringLiteral("connectionRefreshButton"));
+    QCOMPARE(button->disabledLook(), 0.0);
+
+    // The button stops taking clicks at once; its look and the texts change over the curve.
+    setPing(Ping::silent);
+    monitor->manualCheck();
+    QVERIFY(!card.isRefreshEnabled());
+    QVERIFY(card.stateTransition() < 1.0);
+    QVERIFY(button->disabledLook() < 1.0);
+    QTRY_COMPARE(card.stateTransition(), 1.0);
+    QCOMPARE(button->disabledLook(), 1.0);
+    setPing(Ping::answered);
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    QTRY_COMPARE(button->disabledLook(), 0.0);
+}
+
+void ConnectionCardTest::arcTurnsInEveryCheck()
+{
+    // The card comes on screen while the first check is under way: its arc turns.
+    setPing(Ping::silent);
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    QVERIFY(card.isArcShown());
+    QVERIFY(card.isArcTurning());
+    QTRY_VERIFY(card.arcAngle() > 0.0);
+
+    // It turns until it has faded out, then stops.
+    setPing(Ping::answered);
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    QTRY_COMPARE(card.arcOpacity(), 0.0);
+    QVERIFY(!card.isArcTurning());
+
+    // A later check's arc turns too.
+    setPing(Ping::silent);
+    monitor->manualCheck();
+    QCOMPARE(card.shownStatus(), ConnectionStatus::checking);
+    QVERIFY(card.isArcTurning());
+    QTRY_COMPARE(card.arcOpacity(), 1.0);
+    QTRY_VERIFY(card.arcAngle() > 0.0);
+    QVERIFY(card.isHaloBreathing());
+    setPing(Ping::answered);
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+    QTRY_VERIFY(!card.isArcTurning());
+}
+
+void ConnectionCardTest::nothingTicksWhileHiddenOrGone()
+{
+    setPing(Ping::silent);
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    auto &compact = *new ConnectionStatusView(monitor.get(), &host);
+    compact.move(20, 100);
+    host.resize(248, 140);
+    QVERIFY(!card.isHaloBreathing() && !card.isArcTurning() && !compact.isSpinnerTurning());
+
+    host.show();
+    QVERIFY(card.isHaloBreathing() && card.isArcTurning() && compact.isSpinnerTurning());
+    host.hide();
+    QVERIFY(!card.isHaloBreathing() && !card.isArcTurning() && !compact.isSpinnerTurning());
+    host.show();
+    QVERIFY(card.isHaloBreathing() && card.isArcTurning() && compact.isSpinnerTurning());
+
+    // Once the check has ended, only the halo goes on.
+    setPing(Ping::answered);
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QVERIFY(!compact.isSpinnerTurning());
+    QTRY_VERIFY(!card.isArcTurning());
+    QVERIFY(card.isHaloBreathing());
+}
+
+void ConnectionCardTest::haloBreathesOutAndIn()
+{
+    // The card wakes only when the halo's drawing changes (by half a pixel here), so the
+    // diameter it last woke at comes within half a pixel of the turns at 24 and 20 points; it
+    // must keep waking through both turns.
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    host.resize(248, 120);
+    host.show();
+    double smallest = 24;
+    double largest = 20;
+    const auto follow = [&] {
+        smallest = std::min(smallest, card.haloDiameter());
+        largest = std::max(largest, card.haloDiameter());
+    };
+    QTRY_VERIFY((follow(), card.haloDiameter() >= 23.5));
+    QTRY_VERIFY((follow(), card.haloDiameter() <= 20.5));
+    QTRY_VERIFY((follow(), card.haloDiameter() >= 23.5));
+    QVERIFY(smallest >= 20.0 && largest <= 24.0);
+}
+
+void ConnectionCardTest::changedCardDrawsLikeAFreshOne()
+{
+    // Neither card is shown, so neither animates and both stand at their first frame.
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    ModernConnectionStatusView changed(monitor.get());
+    changed.resize(248, 120);
+    const QImage connected = changed.grab().toImage();
+    const auto freshCard = [&](int width) {
+        ModernConnectionStatusView fresh(monitor.get());
+        fresh.resize(width, 120);
+        return fresh.grab().toImage();
+    };
+
+    // A new state (texts and colours) after the card has been drawn once...
+    setPing(Ping::unavailable);
+    monitor->manualCheck();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::disconnected);
+    const QImage disconnected = changed.grab().toImage();
+    QVERIFY(disconnected != connected);
+    QCOMPARE(disconnected, freshCard(248));
+
+    // ...and then a new width.
+    changed.resize(300, 120);
+    QCOMPARE(changed.grab().toImage(), freshCard(300));
 }
 
 VANTOREL_TEST(ConnectionCardTest)

@@ -68,6 +68,11 @@ private slots:
     void disabledRefreshStartsNoCheck();
     void timerCheckDisablesTheButtonToo();
     void compactViewChecksOnEveryClick();
+    void textsAndButtonFollowTheStateChangeCurve();
+    void arcTurnsInEveryCheck();
+    void nothingTicksWhileHiddenOrGone();
+    void haloBreathesOutAndIn();
+    void changedCardDrawsLikeAFreshOne();
 };
 
 class SettingsViewTest : public QObject
