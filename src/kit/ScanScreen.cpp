@@ -1,5 +1,7 @@
 #include "ScanScreen.h"
 
+#include "BatchedUpdate.h"
+
 #include "DesignSystem.h"
 #include "RefreshShortcuts.h"
 
@@ -17,6 +19,7 @@ ScanScreen::State ScanScreen::stateFor(bool isLoading, bool hasInitialData)
 
 ScanScreen::ScanScreen(QWidget *parent) : QWidget(parent), m_refreshAction(new QAction(QStringLiteral("Refresh"), this))
 {
+    m_batch = new BatchedUpdate(this, [this] { modelChanged(); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -31,16 +34,7 @@ ScanScreen::ScanScreen(QWidget *parent) : QWidget(parent), m_refreshAction(new Q
 
 void ScanScreen::scheduleUpdate()
 {
-    if (m_updateScheduled)
-        return;
-    m_updateScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_updateScheduled = false;
-            modelChanged();
-        },
-        Qt::QueuedConnection);
+    m_batch->schedule();
 }
 
 void ScanScreen::modelChanged()

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class BatchedUpdate;
 class QAction;
 
 // What the screens of the long-lived scans share. Their three states follow the scan model's
@@ -70,7 +71,7 @@ private:
     std::function<void()> m_syncStateView;
     State m_state = State::welcome;
     bool m_isViewActive = true;
-    bool m_updateScheduled = false;
+    BatchedUpdate *m_batch = nullptr;
 };
 
 // A ScanScreen on a scan model, which it reads but does not own: the model's isLoading() and

@@ -1,5 +1,7 @@
 #include "BuyingOpportunityInlineView.h"
 
+#include "kit/BatchedUpdate.h"
+
 #include "BuyingOpportunityHeaderView.h"
 #include "BuyingOpportunityInlineDataModel.h"
 #include "BuyingOpportunityLoadingView.h"
@@ -22,6 +24,7 @@ BuyingOpportunityInlineView::BuyingOpportunityInlineView(std::shared_ptr<BuyingO
       m_dataModel(model ? std::move(model) : vantorel::makeModel<BuyingOpportunityInlineDataModel>()),
       m_headerView(new BuyingOpportunityHeaderView([this] { scan(); }))
 {
+    m_batch = new BatchedUpdate(this, [this] { modelChanged(); });
     setObjectName(QStringLiteral("buyingOpportunityInlineView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,19 +61,7 @@ BuyingOpportunityInlineView::Area BuyingOpportunityInlineView::areaFor(bool isLo
 
 void BuyingOpportunityInlineView::scheduleUpdate()
 {
-    // The model announces each field of a batch on its own; the screen redraws once per
-    // batch, so it never shows a state between two fields (the welcome view between the end
-    // of loading and the mark of a completed scan).
-    if (m_updateScheduled)
-        return;
-    m_updateScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_updateScheduled = false;
-            modelChanged();
-        },
-        Qt::QueuedConnection);
+    m_batch->schedule();
 }
 
 void BuyingOpportunityInlineView::modelChanged()

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class BatchedUpdate;
 class BuyingOpportunityHeaderView;
 class BuyingOpportunityInlineDataModel;
 class BuyingOpportunityLoadingView;
@@ -65,5 +66,5 @@ private:
     BuyingOpportunityLoadingView *m_loadingView = nullptr;
     BuyingOpportunityMessageView *m_messageView = nullptr;
     OpportunitiesListView *m_listView = nullptr;
-    bool m_updateScheduled = false;
+    BatchedUpdate *m_batch = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "MarketOverviewView.h"
 
+#include "kit/BatchedUpdate.h"
+
 #include "HighVolumeContractsCard.h"
 #include "MarketOverviewDataModel.h"
 #include "MarketOverviewWelcomeView.h"
@@ -7,6 +9,7 @@
 #include "TopDailyGainersCard.h"
 #include "kit/DesignSystem.h"
 #include "kit/RadarScanningView.h"
+#include "kit/RefreshShortcuts.h"
 #include "kit/ScrollPage.h"
 #include "runtime/ModelBase.h"
 
@@ -18,32 +21,19 @@
 
 using namespace DesignSystem;
 
-namespace {
-
-QList<QKeySequence> refreshShortcuts()
-{
-    QList<QKeySequence> shortcuts = QKeySequence::keyBindings(QKeySequence::Refresh);
-    for (const QKeySequence &extra : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        if (!shortcuts.contains(extra))
-            shortcuts.append(extra);
-    }
-    return shortcuts;
-}
-
-} // namespace
-
 MarketOverviewView::MarketOverviewView(std::shared_ptr<MarketOverviewDataModel> model, QWidget *parent)
     : QWidget(parent),
       m_marketDataModel(model ? std::move(model) : vantorel::makeModel<MarketOverviewDataModel>()),
       m_refreshAction(new QAction(QStringLiteral("Refresh"), this))
 {
+    m_batch = new BatchedUpdate(this, [this] { modelChanged(); });
     setObjectName(QStringLiteral("marketOverviewView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     m_refreshAction->setObjectName(QStringLiteral("marketOverviewRefreshAction"));
-    m_refreshAction->setShortcuts(refreshShortcuts());
+    m_refreshAction->setShortcuts(RefreshShortcuts::keys());
     m_refreshAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_refreshAction, &QAction::triggered, this, &MarketOverviewView::refresh);
     addAction(m_refreshAction);
@@ -67,19 +57,7 @@ MarketOverviewView::State MarketOverviewView::stateFor(bool isLoading, bool hasI
 
 void MarketOverviewView::scheduleUpdate()
 {
-    // The model announces each field of a batch on its own; the screen redraws once per
-    // batch, so it never shows a state between two fields (such as the welcome view after
-    // loading ended but before the data are marked there).
-    if (m_updateScheduled)
-        return;
-    m_updateScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_updateScheduled = false;
-            modelChanged();
-        },
-        Qt::QueuedConnection);
+    m_batch->schedule();
 }
 
 void MarketOverviewView::modelChanged()

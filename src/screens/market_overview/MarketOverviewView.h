@@ -8,6 +8,7 @@ class HighVolumeContractsCard;
 class MarketOverviewDataModel;
 class MarketOverviewWelcomeView;
 class MarketTrendStatsCard;
+class BatchedUpdate;
 class QAction;
 class QScrollArea;
 class RadarScanningView;
@@ -75,5 +76,5 @@ private:
     HighVolumeContractsCard *m_highVolumeCard = nullptr;
     MarketTrendStatsCard *m_trendCard = nullptr;
     QAction *m_refreshAction;
-    bool m_updateScheduled = false;
+    BatchedUpdate *m_batch = nullptr;
 };
