@@ -53,6 +53,11 @@ ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contra
     return ScanOutcome::finishedScan();
 }
 
+// The contract's 24-hour ticker when its turnover (quote volume) reaches `minimumTurnover`;
+// none when it does not or does not parse. Every scan's first test of a contract.
+std::optional<Symbol24hrStats> tickerWithTurnover(ScanRun &run, const std::string &symbol,
+                                                  ScanRun::ContractBudget &budget, double minimumTurnover);
+
 // Keeps every contract: the filter of a scan that walks them all.
 inline bool everyContract(const FuturesSymbol &)
 {

@@ -1,7 +1,9 @@
 #include "ScanRun.h"
 
 #include "client/ApiError.h"
+#include "ContractWalk.h"
 #include "client/BinanceAPI.h"
+#include "core/Decimal.h"
 
 #include <condition_variable>
 
@@ -85,6 +87,17 @@ std::string ScanRun::describe(const std::exception &error)
     if (apiError && !apiError->detail().empty())
         return apiError->message() + " (" + apiError->detail() + ")";
     return error.what();
+}
+
+std::optional<Symbol24hrStats> tickerWithTurnover(ScanRun &run, const std::string &symbol,
+                                                  ScanRun::ContractBudget &budget, double minimumTurnover)
+{
+    BinanceAPI &api = run.api();
+    Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget);
+    const std::optional<double> turnover = parseDecimal(stats.quoteVolume);
+    if (!turnover || !(*turnover >= minimumTurnover))
+        return std::nullopt;
+    return stats;
 }
 
 } // namespace vantorel

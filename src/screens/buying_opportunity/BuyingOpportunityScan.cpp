@@ -33,10 +33,10 @@ std::optional<BuyingOpportunityItemInline> BuyingOpportunityScan::inspect(vantor
                                                                           const vantorel::WallClock &clock)
 {
     BinanceAPI &api = run.api();
-    const Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget);
-    const std::optional<double> turnover = vantorel::parseDecimal(stats.quoteVolume);
-    if (!turnover || !(*turnover >= kMinimumTurnover))
+    const std::optional<Symbol24hrStats> ticker = vantorel::tickerWithTurnover(run, symbol, budget, kMinimumTurnover);
+    if (!ticker)
         return std::nullopt;
+    const Symbol24hrStats &stats = *ticker;
 
     const vantorel::scan::ScanIndicators indicators = calculateTechnicalIndicators(run, symbol, budget);
     if (!vantorel::scan::passesScanTest(indicators))

@@ -16,9 +16,7 @@ std::optional<FundingRateData> FundingRateScan::inspect(vantorel::ScanRun &run, 
                                                         vantorel::ScanRun::ContractBudget &budget)
 {
     BinanceAPI &api = run.api();
-    const Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget);
-    const std::optional<double> turnover = vantorel::parseDecimal(stats.quoteVolume);
-    if (!turnover || !(*turnover >= kMinimumTurnover))
+    if (!vantorel::tickerWithTurnover(run, symbol, budget, kMinimumTurnover))
         return std::nullopt;
     const FundingRate funding = run.send([&] { return api.fetchFundingRate(symbol); }, budget);
     const std::optional<double> rate = vantorel::parseDecimal(funding.lastFundingRate);

@@ -15,10 +15,10 @@ std::optional<SymbolData> HoldingsScan::inspect(vantorel::ScanRun &run, const st
                                                 vantorel::ScanRun::ContractBudget &budget)
 {
     BinanceAPI &api = run.api();
-    const Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget);
-    const std::optional<double> turnover = vantorel::parseDecimal(stats.quoteVolume);
-    if (!turnover || !(*turnover >= kMinimumTurnover))
+    const std::optional<Symbol24hrStats> ticker = vantorel::tickerWithTurnover(run, symbol, budget, kMinimumTurnover);
+    if (!ticker)
         return std::nullopt;
+    const Symbol24hrStats &stats = *ticker;
     const TopTraderRatio position = run.send([&] { return api.fetchTopTraderRatio(symbol); }, budget);
     const std::optional<double> ratio = vantorel::parseDecimal(position.longShortRatio);
     if (!ratio || !(*ratio < kRatioLimit))
