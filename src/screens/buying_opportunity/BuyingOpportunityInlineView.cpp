@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QShowEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace DesignSystem;
@@ -103,11 +104,22 @@ void BuyingOpportunityInlineView::showArea(Area area)
     const BuyingOpportunityInlineDataModel &state = *m_dataModel;
 
     switch (area) {
-    case Area::welcome:
+    case Area::welcome: {
         m_welcomeView = new BuyingOpportunityWelcomeView([this] { scan(); });
         m_welcomeView->setErrorMessage(state.errorMessage());
-        m_areaView = m_welcomeView;
+        // Centred while the window has room for it; scrolled when a small window has not, so
+        // its start button is always within reach.
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("welcomeScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        m_welcomeView->setAutoFillBackground(false);
+        scroll->setWidget(m_welcomeView);
+        m_areaView = scroll;
         break;
+    }
     case Area::loading:
         m_loadingView = new BuyingOpportunityLoadingView;
         m_loadingView->showState(state);

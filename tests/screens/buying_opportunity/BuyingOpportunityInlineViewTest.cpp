@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -244,6 +245,19 @@ private slots:
             QVERIFY2(!partShown(window.statusBar(), part), part);
         QCOMPARE(window.statusBar()->height(), 0);
         QVERIFY(testExchange().requests().empty());
+    }
+
+    void welcomeStartButtonIsReachableInTheSmallestWindow()
+    {
+        // The content area of a window at its minimum of 1000 x 800.
+        Window window;
+        window.frame.resize(720, 680);
+        QVERIFY(window.show());
+        auto *scroll = window.view->findChild<QScrollArea *>(QStringLiteral("welcomeScroll"));
+        QVERIFY(scroll);
+        QAbstractButton *start = window.view->welcomeView()->scanButton();
+        scroll->ensureWidgetVisible(start);
+        QTRY_COMPARE(start->visibleRegion().boundingRect(), start->rect());
     }
 
     void progressStartsAtZeroOfZero()
