@@ -581,6 +581,8 @@ void ModernConnectionStatusView::follow()
     m_fromColor = m_currentColor;
     m_fromArcOpacity = m_arcOpacity;
     if (isVisible()) {
+        // The change starts now, not at the animation's first frame.
+        applyTransition(0.0);
         m_transition->start();
     } else {
         applyTransition(1.0);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -78,9 +79,32 @@ int main(int argc, char **argv)
 
         std::vector<std::pair<std::string, TestFactory>> tests = registrations();
         std::sort(tests.begin(), tests.end());
+        // A first argument naming a test class ("Class" or "Class::function") runs that class
+        // alone, with the QtTest arguments after it (and the function, when named).
+        std::vector<char *> arguments(argv, argv + argc);
+        std::string only;
+        std::string function;
+        if (argc > 1 && argv[1][0] != '-') {
+            const std::string first = argv[1];
+            const size_t separator = first.find("::");
+            only = first.substr(0, separator);
+            if (separator != std::string::npos)
+                function = first.substr(separator + 2);
+            arguments.erase(arguments.begin() + 1);
+            if (!function.empty())
+                arguments.push_back(function.data());
+        }
+        bool found = only.empty();
         for (const auto &[name, make] : tests) {
+            if (!only.empty() && name != only)
+                continue;
+            found = true;
             const std::unique_ptr<QObject> test = make();
-            failures += QTest::qExec(test.get(), argc, argv);
+            failures += QTest::qExec(test.get(), int(arguments.size()), arguments.data());
+        }
+        if (!found) {
+            std::fprintf(stderr, "no test class %s in this program\n", only.c_str());
+            failures = 1;
         }
         clearPreferences();
         // Workers end and their models go before the application object does.
