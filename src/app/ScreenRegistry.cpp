@@ -2,6 +2,8 @@
 
 #include "DataManager.h"
 #include "PlaceholderScreen.h"
+#include "screens/factor_analysis/FactorAnalysisDataModel.h"
+#include "screens/factor_analysis/FactorAnalysisView.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/settings/SettingsView.h"
@@ -30,7 +32,11 @@ constexpr ScreenEntry kScreens[] = {
     {"buyingOpportunity", u"买入时机", "arrow.up.circle.fill", u"扫描4h线StochRSI值低于10的买入时机",
      [](const ScreenContext &) -> QWidget * { return new PlaceholderScreen(u"买入时机", "arrow.up.circle.fill"); }},
     {"factorAnalysis", u"因子分析", "function", u"量化因子分析和策略回测",
-     [](const ScreenContext &) -> QWidget * { return new PlaceholderScreen(u"因子分析", "function"); }},
+     [](const ScreenContext &context) -> QWidget * {
+         FactorAnalysisDataModel::Options options;
+         options.client = context.client;
+         return new FactorAnalysisView(vantorel::makeModel<FactorAnalysisDataModel>(std::move(options)));
+     }},
     {"quantitativeAnalysis", u"量化分析", "chart.line.uptrend.xyaxis", u"专业量化交易策略分析和回测",
      [](const ScreenContext &) -> QWidget * {
          return new PlaceholderScreen(u"量化分析", "chart.line.uptrend.xyaxis");

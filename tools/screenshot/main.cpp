@@ -18,6 +18,7 @@
 #include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
 #include "ChartGallery.h"
+#include "AnalysisScreenshots.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -185,6 +186,12 @@ int main(int argc, char *argv[])
     MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 0, 0, 0, vantorel::systemNow()});
     overview = freshMarketOverview(*window);
     if (!overview || !marketShot("empty-lists"))
+        return 1;
+
+    const auto analysisShot = [&](const QString &state) {
+        return shoot(QStringLiteral("%1-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(state));
+    };
+    if (!AnalysisScreenshots::factorAnalysis(*window, exchange, analysisShot))
         return 1;
 
     const int gallery = KitGallery::render(output);

@@ -1,0 +1,57 @@
+#include "AnalysisResultsGrid.h"
+
+#include "AnalysisResultCard.h"
+#include "kit/DesignSystem.h"
+#include "kit/TextLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace DesignSystem;
+
+namespace {
+
+// The cards' shadow: the primary text colour at 0.1 opacity, blurred over 2 points, 1 point
+// down. The blur is drawn as rings that fade outwards.
+constexpr double kShadowOpacity = 0.1;
+constexpr int kShadowBlur = 2;
+constexpr double kShadowOffset = 1;
+
+} // namespace
+
+AnalysisResultsGrid::AnalysisResultsGrid(const QString &title, const QString &sampleText, QWidget *parent)
+    : SurfaceCard(Spacing::lg, Spacing::lg, parent)
+{
+    auto *heading = new QHBoxLayout;
+    auto *titleLabel = new TextLabel(title, Typography::title2(), Colors::textPrimary());
+    titleLabel->setObjectName(QStringLiteral("gridTitle"));
+    auto *sample = new TextLabel(sampleText, Typography::caption(), Colors::textTertiary());
+    sample->setObjectName(QStringLiteral("gridSampleSize"));
+    heading->addWidget(titleLabel);
+    heading->addStretch(1);
+    heading->addWidget(sample);
+    contentLayout()->addLayout(heading);
+}
+
+void AnalysisResultsGrid::addCard(AnalysisResultCard *card)
+{
+    m_cards.append(card);
+    contentLayout()->addWidget(card);
+}
+
+void AnalysisResultsGrid::paintEvent(QPaintEvent *event)
+{
+    SurfaceCard::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Colors::withOpacity(Colors::textPrimary(), kShadowOpacity / (kShadowBlur + 1)));
+    for (const AnalysisResultCard *card : m_cards) {
+        const QRectF shape = QRectF(card->geometry()).translated(0, kShadowOffset);
+        for (int spread = kShadowBlur; spread >= 0; --spread) {
+            const QRectF ring = shape.adjusted(-spread, -spread, spread, spread);
+            painter.drawRoundedRect(ring, CornerRadius::lg + spread, CornerRadius::lg + spread);
+        }
+    }
+}
