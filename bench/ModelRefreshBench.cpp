@@ -4,6 +4,7 @@
 // requests run concurrently, so it costs a few dozen round trips, not one per contract.
 // Holdings: the scan's time over requests x latency; 1.00 means the model adds nothing to
 // the network's own delay (goal: at most 1.05).
+#include "SilencedStdout.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "runtime/ModelTask.h"
@@ -24,27 +25,6 @@ namespace {
 
 constexpr int kLatencyMs = 20;
 LocalExchange *g_exchange = nullptr;
-
-// The client's console lines would measure the terminal, not the requests.
-class SilencedStdout
-{
-public:
-    SilencedStdout() : m_saved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        if (!std::freopen("/dev/null", "w", stdout))
-            std::perror("freopen");
-    }
-    ~SilencedStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
 
 // Runs `start` and the event loop until `finished` is emitted; the seconds it took.
 template <typename Model, typename Signal>

@@ -3,6 +3,7 @@
 // account ratio, one after another through BinanceAPI, as the holdings scan sends them.
 // Reports the measured time over requests x latency; 1.00 means the client and the
 // exchange add nothing to the network's own delay (goal: at most 1.05).
+#include "SilencedStdout.h"
 #include "client/BinanceAPI.h"
 #include "support/LocalExchange.h"
 
@@ -17,27 +18,6 @@ namespace {
 
 constexpr int kLatencyMs = 20;
 LocalExchange *g_exchange = nullptr;
-
-// The client's console lines would measure the terminal, not the requests.
-class SilencedStdout
-{
-public:
-    SilencedStdout() : m_saved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        if (!std::freopen("/dev/null", "w", stdout))
-            std::perror("freopen");
-    }
-    ~SilencedStdout()
-    {
-        std::fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
 
 void BM_ScanReplay(benchmark::State &state)
 {

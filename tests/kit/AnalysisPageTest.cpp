@@ -108,7 +108,9 @@ void AnalysisPageTest::replacedResultsAreDeleted()
     page.page.setResults(first);
     auto *second = new QLabel(QStringLiteral("second"));
     page.page.setResults(second);
-    QVERIFY(first.isNull());
+    // Hidden at once, taken apart once the new results are on screen.
+    QVERIFY(first->isHidden());
+    QTRY_VERIFY(first.isNull());
     QCOMPARE(page.page.results(), second);
     QVERIFY(!second->isHidden());
 }

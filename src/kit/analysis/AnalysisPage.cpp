@@ -57,7 +57,12 @@ void AnalysisPage::setState(State state)
 
 void AnalysisPage::setResults(QWidget *results)
 {
-    delete m_results;
+    // The old results go once the new ones are on screen: taking their charts apart costs
+    // about as much as making new ones.
+    if (m_results) {
+        m_results->hide();
+        m_results->deleteLater();
+    }
     m_results = results;
     if (!results)
         return;

@@ -13,9 +13,10 @@ using namespace DesignSystem;
 namespace {
 
 // The cards' shadow: the primary text colour at 0.1 opacity, blurred over 2 points, 1 point
-// down. The blur is drawn as rings that fade outwards.
+// down. Drawn as a soft ring along the card's edge (the card covers the rest): a line as wide
+// as the blur on each side of the edge at half the opacity, the blur's mean over its width.
 constexpr double kShadowOpacity = 0.1;
-constexpr int kShadowBlur = 2;
+constexpr double kShadowBlur = 2;
 constexpr double kShadowOffset = 1;
 
 } // namespace
@@ -45,13 +46,8 @@ void AnalysisResultsGrid::paintEvent(QPaintEvent *event)
     SurfaceCard::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Colors::withOpacity(Colors::textPrimary(), kShadowOpacity / (kShadowBlur + 1)));
-    for (const AnalysisResultCard *card : m_cards) {
-        const QRectF shape = QRectF(card->geometry()).translated(0, kShadowOffset);
-        for (int spread = kShadowBlur; spread >= 0; --spread) {
-            const QRectF ring = shape.adjusted(-spread, -spread, spread, spread);
-            painter.drawRoundedRect(ring, CornerRadius::lg + spread, CornerRadius::lg + spread);
-        }
-    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Colors::withOpacity(Colors::textPrimary(), kShadowOpacity / 2), 2 * kShadowBlur));
+    for (const AnalysisResultCard *card : m_cards)
+        painter.drawRoundedRect(QRectF(card->geometry()).translated(0, kShadowOffset), CornerRadius::lg, CornerRadius::lg);
 }

@@ -22,6 +22,10 @@ void ChartSlot::build()
     m_build = nullptr;
     if (!m_chart)
         return;
+    // At its final size before it first shows: a chart lays its axes out again on every
+    // resize, and that is most of what making one costs.
+    m_chart->setParent(this);
+    m_chart->setGeometry(rect());
     layout()->addWidget(m_chart);
     m_chart->show();
     emit built();
