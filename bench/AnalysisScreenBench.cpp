@@ -1,6 +1,7 @@
-// The analysis tabs from published results to cards on screen: the model's analysis runs
-// against the local exchange (not timed); the time runs from the model's end of the
-// analysis to the screen showing its cards with every chart made and the window painted.
+// The analysis tabs from published results to cards on screen (six factor cards over 200
+// klines, the MACD and StochRSI cards over 500): the model's analysis runs against the local
+// exchange (not timed); the time runs from the model's end of the analysis to the screen
+// showing its cards with every chart made and the window painted.
 // The window is tall enough for every card to be in view, so every chart is made. Each run
 // alternates between two contracts, so the screen always has new results to show.
 // heap_mb is what the shown cards hold (the heap grown from the published results to the
@@ -12,6 +13,8 @@
 #include "kit/charts/ChartSlot.h"
 #include "screens/factor_analysis/FactorAnalysisDataModel.h"
 #include "screens/factor_analysis/FactorAnalysisView.h"
+#include "screens/quantitative_analysis/QuantitativeAnalysisDataModel.h"
+#include "screens/quantitative_analysis/QuantitativeAnalysisView.h"
 #include "support/LocalExchange.h"
 
 #include <QApplication>
@@ -120,6 +123,30 @@ void BM_FactorCardsShown(benchmark::State &state)
     state.counters["rows"] = double(model.historicalData().size());
 }
 BENCHMARK(BM_FactorCardsShown)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_IndicatorCardsShown(benchmark::State &state)
+{
+    const SilencedStdout silenced;
+    Window<QuantitativeAnalysisView> window;
+    QuantitativeAnalysisDataModel &model = *window.view->dataModel();
+    const QSet<QString> both{QStringLiteral("MACD"), QStringLiteral("StochRSI")};
+    model.updateSelectedIndicators(both);
+    const auto grid = [](const QuantitativeAnalysisView &view) { return view.technicalResultsGrid(); };
+    const auto run = [&] {
+        return showResults(window, model, &QuantitativeAnalysisDataModel::performQuantitativeAnalysis,
+                           &QuantitativeAnalysisDataModel::analysisEnded, grid, both.size());
+    };
+    const double heap = run().second;
+    bool other = true;
+    for (auto _ : state) {
+        model.updateSelectedSymbol(other ? QStringLiteral("ETHUSDT") : QStringLiteral("BTCUSDT"));
+        other = !other;
+        state.SetIterationTime(run().first);
+    }
+    state.counters["heap_mb"] = heap;
+    state.counters["rows"] = double(model.historicalData().size());
+}
+BENCHMARK(BM_IndicatorCardsShown)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include "screens/factor_analysis/FactorAnalysisView.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
+#include "screens/quantitative_analysis/QuantitativeAnalysisDataModel.h"
+#include "screens/quantitative_analysis/QuantitativeAnalysisView.h"
 #include "screens/settings/SettingsView.h"
 #include "runtime/ModelBase.h"
 
@@ -38,8 +40,10 @@ constexpr ScreenEntry kScreens[] = {
          return new FactorAnalysisView(vantorel::makeModel<FactorAnalysisDataModel>(std::move(options)));
      }},
     {"quantitativeAnalysis", u"量化分析", "chart.line.uptrend.xyaxis", u"专业量化交易策略分析和回测",
-     [](const ScreenContext &) -> QWidget * {
-         return new PlaceholderScreen(u"量化分析", "chart.line.uptrend.xyaxis");
+     [](const ScreenContext &context) -> QWidget * {
+         QuantitativeAnalysisDataModel::Options options;
+         options.client = context.client;
+         return new QuantitativeAnalysisView(vantorel::makeModel<QuantitativeAnalysisDataModel>(std::move(options)));
      }},
     {"settings", u"设置", "gearshape.fill", u"配置监控参数和首选项",
      [](const ScreenContext &) -> QWidget * { return new SettingsView; }},

@@ -15,5 +15,7 @@ namespace AnalysisScreenshots {
 using Shoot = std::function<bool(const QString &state)>;
 
 bool factorAnalysis(ContentView &window, LocalExchange &exchange, const Shoot &shoot);
+// Also the cards of a contract too new for its indicators.
+bool quantitativeAnalysis(ContentView &window, LocalExchange &exchange, const Shoot &shoot);
 
 } // namespace AnalysisScreenshots

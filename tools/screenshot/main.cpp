@@ -191,7 +191,8 @@ int main(int argc, char *argv[])
     const auto analysisShot = [&](const QString &state) {
         return shoot(QStringLiteral("%1-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(state));
     };
-    if (!AnalysisScreenshots::factorAnalysis(*window, exchange, analysisShot))
+    if (!AnalysisScreenshots::factorAnalysis(*window, exchange, analysisShot)
+        || !AnalysisScreenshots::quantitativeAnalysis(*window, exchange, analysisShot))
         return 1;
 
     const int gallery = KitGallery::render(output);

@@ -1,6 +1,7 @@
 #include "FactorAnalysisView.h"
 
 #include "FactorAnalysisDataModel.h"
+#include "FactorAnalysisPipeline.h"
 #include "FactorResultCard.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
@@ -17,6 +18,9 @@ using namespace DesignSystem;
 
 namespace {
 
+// The klines one analysis asks for, as the header, the loading card and the grid tell.
+const QString kSampleCount = QString::number(FactorAnalysisPipeline::kKlineLimit);
+
 AnalysisScreenTexts texts()
 {
     AnalysisScreenTexts texts;
@@ -24,13 +28,14 @@ AnalysisScreenTexts texts()
     texts.subtitle = QStringLiteral("基于IC/IR统计方法的量化因子分析系统");
     texts.badges = {{QStringLiteral("IC: 信息系数"), QStringLiteral("因子值与未来收益的相关性")},
                     {QStringLiteral("IR: 信息比率"), QStringLiteral("IC的标准化稳定性指标")},
-                    {QStringLiteral("数据量: 200"), QStringLiteral("每次分析获取200个数据点")}};
+                    {QStringLiteral("数据量: ") + kSampleCount,
+                     QStringLiteral("每次分析获取") + kSampleCount + QStringLiteral("个数据点")}};
     texts.selectionCaption = QStringLiteral("分析因子");
     for (const char *name : vantorel::factor::kFactorNames)
         texts.selectionNames.append(QString::fromUtf8(name));
     texts.selectionSectionName = QStringLiteral("factorSelectionSection");
     texts.startText = QStringLiteral("开始因子分析");
-    texts.loadingDetail = QStringLiteral("获取200个数据点进行统计分析...");
+    texts.loadingDetail = QStringLiteral("获取") + kSampleCount + QStringLiteral("个数据点进行统计分析...");
     return texts;
 }
 
@@ -108,7 +113,7 @@ QWidget *FactorAnalysisView::buildResultsSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(Spacing::xl));
 
-    m_grid = new AnalysisResultsGrid(QStringLiteral("因子分析结果"), QStringLiteral("样本数量: 200"));
+    m_grid = new AnalysisResultsGrid(QStringLiteral("因子分析结果"), QStringLiteral("样本数量: ") + kSampleCount);
     m_grid->setObjectName(QStringLiteral("factorResultsGrid"));
     for (const FactorAnalysisResult &result : m_shownResults)
         m_grid->addCard(new FactorResultCard(result, m_shownRows));

@@ -12,6 +12,7 @@
 #include "kit/analysis/AnalyzeButton.h"
 #include "kit/analysis/ChoiceChip.h"
 #include "kit/analysis/SelectionCheckBox.h"
+#include "kit/AnalysisScreenWindow.h"
 #include "kit/InfoBadge.h"
 #include "kit/charts/ChartSlot.h"
 #include "kit/charts/TimeSeriesChart.h"
@@ -40,56 +41,7 @@ const QSet<QString> kAllFactors{QStringLiteral("成交量"),           QStringLi
                                 QStringLiteral("资金费率"),         QStringLiteral("大户账户数多空比"),
                                 QStringLiteral("大户持仓量多空比"), QStringLiteral("波动率")};
 
-std::shared_ptr<FactorAnalysisDataModel> testModel()
-{
-    FactorAnalysisDataModel::Options options;
-    options.client = testClient();
-    return vantorel::makeModel<FactorAnalysisDataModel>(std::move(options));
-}
-
-// The screen in a window the size of the app's content area.
-struct Screen
-{
-    Screen()
-    {
-        auto *layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        frame.resize(920, 820);
-    }
-
-    bool show()
-    {
-        frame.show();
-        return QTest::qWaitForWindowExposed(&frame);
-    }
-
-    FactorAnalysisDataModel &model() const { return *view->dataModel(); }
-    AnalysisParameterPanel &panel() const { return *view->controlPanel(); }
-    AnalyzeButton &button() const { return *view->analyzeButton(); }
-
-    template <typename T>
-    T *find(const QString &name) const
-    {
-        return view->findChild<T *>(name);
-    }
-
-    QWidget frame;
-    QPointer<FactorAnalysisView> view = new FactorAnalysisView(testModel());
-};
-
-LocalExchange::Fault heldReply()
-{
-    LocalExchange::Fault fault;
-    fault.silent = true;
-    return fault;
-}
-
-bool waitForAnalysisEnd(FactorAnalysisDataModel &model)
-{
-    QSignalSpy ended(&model, &FactorAnalysisDataModel::analysisEnded);
-    return ended.wait(120000);
-}
+using Screen = AnalysisScreenWindow<FactorAnalysisView, FactorAnalysisDataModel>;
 
 QStringList cardNames(const FactorAnalysisView &view)
 {
@@ -105,12 +57,6 @@ QStringList resultNames(const FactorAnalysisDataModel &model)
     for (const FactorAnalysisResult &result : model.factorResults())
         names.append(QString::fromStdString(result.factorName));
     return names;
-}
-
-// Whether a state view is on screen (shown and inside a shown page).
-bool shown(const QWidget *widget)
-{
-    return widget && widget->isVisible();
 }
 
 #define WAIT_FOR_WORKERS()                                                                                         \
@@ -272,7 +218,7 @@ void FactorAnalysisViewTest::analysisFromButtonToCards()
     screen.model().updateSelectedSymbol(QString::fromUtf8(LocalExchange::Planted::kHistoryGaps));
 
     testExchange().clearFaults();
-    QVERIFY(waitForAnalysisEnd(screen.model()));
+    QVERIFY(screen.waitForAnalysisEnd());
     QTRY_COMPARE(screen.view->state(), State::results);
     QCOMPARE(testExchange().requestCount(kKlines), 1);
     QVERIFY(!screen.model().factorResults().empty());
@@ -330,7 +276,7 @@ void FactorAnalysisViewTest::loadingAndErrorsCoverEarlierResults()
     Screen screen;
     QVERIFY(screen.show());
     QTest::mouseClick(&screen.button(), Qt::LeftButton);
-    QVERIFY(waitForAnalysisEnd(screen.model()));
+    QVERIFY(screen.waitForAnalysisEnd());
     QTRY_COMPARE(screen.view->state(), State::results);
 
     // A new run: the loading card alone, the old results kept for later.
@@ -341,7 +287,7 @@ void FactorAnalysisViewTest::loadingAndErrorsCoverEarlierResults()
     QVERIFY(!shown(screen.view->resultsSection()));
     QVERIFY(!screen.model().factorResults().empty());
     testExchange().clearFaults();
-    QVERIFY(waitForAnalysisEnd(screen.model()));
+    QVERIFY(screen.waitForAnalysisEnd());
     QTRY_COMPARE(screen.view->state(), State::results);
     const QString lastSuccess = screen.model().lastUpdate();
 
@@ -351,7 +297,7 @@ void FactorAnalysisViewTest::loadingAndErrorsCoverEarlierResults()
     failing.body = LocalExchange::Fault::Body::ExchangeError;
     testExchange().setFault(kKlines, failing);
     QTest::mouseClick(&screen.button(), Qt::LeftButton);
-    QVERIFY(waitForAnalysisEnd(screen.model()));
+    QVERIFY(screen.waitForAnalysisEnd());
     QTRY_COMPARE(screen.view->state(), State::error);
     QVERIFY(shown(screen.view->errorView()));
     QVERIFY(!shown(screen.view->resultsSection()));
@@ -364,7 +310,7 @@ void FactorAnalysisViewTest::loadingAndErrorsCoverEarlierResults()
     // The next good run clears the error and shows results again.
     testExchange().clearFaults();
     QTest::mouseClick(&screen.button(), Qt::LeftButton);
-    QVERIFY(waitForAnalysisEnd(screen.model()));
+    QVERIFY(screen.waitForAnalysisEnd());
     QTRY_COMPARE(screen.view->state(), State::results);
     QVERIFY(!shown(screen.view->errorView()));
     QVERIFY(shown(screen.view->resultsSection()));
