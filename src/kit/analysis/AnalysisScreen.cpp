@@ -43,10 +43,8 @@ void AnalysisScreen::showOutcome(const QString &lastUpdate, const QString &error
     const bool rebuild = state == State::results && (resultsChanged || !m_page->results());
     if (rebuild)
         m_page->setResults(buildResults());
-    if (rebuild || state != m_page->state()) {
+    if (rebuild || state != m_page->state())
         m_page->setState(state);
-        emit stateShown(state);
-    }
 }
 
 void AnalysisScreen::scheduleUpdate()

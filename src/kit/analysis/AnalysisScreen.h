@@ -50,10 +50,6 @@ public:
     // Null until results have been shown.
     QWidget *resultsSection() const { return m_page->results(); }
 
-signals:
-    // The state view has changed, or the results have been rebuilt.
-    void stateShown(AnalysisPage::State state);
-
 protected:
     explicit AnalysisScreen(const AnalysisScreenTexts &texts, QWidget *parent = nullptr);
 
