@@ -1,13 +1,16 @@
 #include "ScreenRegistry.h"
 
 #include "DataManager.h"
-#include "PlaceholderScreen.h"
 #include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
 #include "screens/buying_opportunity/BuyingOpportunityInlineView.h"
+#include "screens/factor_analysis/FactorAnalysisDataModel.h"
+#include "screens/factor_analysis/FactorAnalysisView.h"
 #include "screens/funding_rate/FundingRateView.h"
 #include "screens/holdings/HoldingsView.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
+#include "screens/quantitative_analysis/QuantitativeAnalysisDataModel.h"
+#include "screens/quantitative_analysis/QuantitativeAnalysisView.h"
 #include "screens/settings/SettingsView.h"
 #include "runtime/ModelBase.h"
 
@@ -38,10 +41,16 @@ constexpr ScreenEntry kScreens[] = {
              vantorel::makeModel<BuyingOpportunityInlineDataModel>(std::move(options)));
      }},
     {"factorAnalysis", u"因子分析", "function", u"量化因子分析和策略回测",
-     [](const ScreenContext &) -> QWidget * { return new PlaceholderScreen(u"因子分析", "function"); }},
+     [](const ScreenContext &context) -> QWidget * {
+         FactorAnalysisDataModel::Options options;
+         options.client = context.client;
+         return new FactorAnalysisView(vantorel::makeModel<FactorAnalysisDataModel>(std::move(options)));
+     }},
     {"quantitativeAnalysis", u"量化分析", "chart.line.uptrend.xyaxis", u"专业量化交易策略分析和回测",
-     [](const ScreenContext &) -> QWidget * {
-         return new PlaceholderScreen(u"量化分析", "chart.line.uptrend.xyaxis");
+     [](const ScreenContext &context) -> QWidget * {
+         QuantitativeAnalysisDataModel::Options options;
+         options.client = context.client;
+         return new QuantitativeAnalysisView(vantorel::makeModel<QuantitativeAnalysisDataModel>(std::move(options)));
      }},
     {"settings", u"设置", "gearshape.fill", u"配置监控参数和首选项",
      [](const ScreenContext &) -> QWidget * { return new SettingsView; }},

@@ -3,12 +3,13 @@
 
 #include "app/ContentView.h"
 #include "app/DataManager.h"
-#include "app/PlaceholderScreen.h"
 #include "app/SidebarItemView.h"
 #include "app/SidebarView.h"
 #include "app/TopNavigationBar.h"
 #include "app/VantorelApp.h"
 #include "kit/DesignSystem.h"
+#include "screens/funding_rate/FundingRateView.h"
+#include "screens/holdings/HoldingsView.h"
 #include "kit/TextLabel.h"
 
 #include <QAction>
@@ -200,16 +201,20 @@ void WindowTest::holdingsAndFundingScreensShowTheKeptModels()
     ContentView *window = app.openWindow();
     window->show();
     window->setSelectedTab(selection);
-    auto *placeholder = qobject_cast<PlaceholderScreen *>(window->currentScreen());
-    if (!placeholder)
-        QSKIP("the real screen is built; its own tests check the model it shows");
+    const auto shownModel = [window]() -> QObject * {
+        if (auto *holdings = dynamic_cast<HoldingsView *>(window->currentScreen()))
+            return holdings->model();
+        if (auto *fundingRate = dynamic_cast<FundingRateView *>(window->currentScreen()))
+            return fundingRate->model();
+        return nullptr;
+    };
     QObject *kept = selection == TabSelection::named("holdings") ? static_cast<QObject *>(app.dataManager().futuresDataModel())
                                                   : static_cast<QObject *>(app.dataManager().fundingRateDataModel());
-    QCOMPARE(placeholder->model(), kept);
+    QCOMPARE(shownModel(), kept);
     // Coming back shows the same model instance.
     window->setSelectedTab(TabSelection::named("settings"));
     window->setSelectedTab(selection);
-    QCOMPARE(qobject_cast<PlaceholderScreen *>(window->currentScreen())->model(), kept);
+    QCOMPARE(shownModel(), kept);
 }
 
 VANTOREL_TEST(WindowTest)

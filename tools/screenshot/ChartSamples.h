@@ -1,13 +1,17 @@
 #pragma once
 
+#include "analysis/TechnicalRecords.h"
 #include "kit/charts/ChartSpec.h"
 
 #include <QList>
 
+#include <vector>
+
 class QWidget;
 
-// Charts of the two analysis screens over synthetic four-hour rows, for the gallery page and
-// the chart benchmark. Deterministic: the same rows every run. Main thread.
+// The charts of the two analysis screens, made by the screens' own chart code over synthetic
+// four-hour rows, for the gallery page and the chart benchmark. Deterministic: the same rows
+// every run. Main thread.
 namespace ChartSamples {
 
 // The six factor charts: volume and open interest as bars (open interest misses some rows),
@@ -17,16 +21,15 @@ QList<ChartSpec> factorCharts(int rows);
 // The StochRSI line of the standard indicator chart.
 ChartSpec standardIndicatorChart(int rows);
 
-// The MACD lines and signal line over the zero rule, and the histogram under them.
+// A MACD result and the rows it was computed from.
 struct MacdCharts
 {
-    ChartSpec lines;
-    ChartSpec histogram;
-    double currentValue = 0;
+    TechnicalIndicatorResult result;
+    std::vector<QuantitativeFactorData> rows;
 };
 MacdCharts macdCharts(int rows);
 
-// The legend row over the two MACD charts stacked on their black, outlined frame.
+// The legend row over the MACD lines and histogram stacked on their black, outlined frame.
 QWidget *macdChart(const MacdCharts &charts, QWidget *parent = nullptr);
 
 } // namespace ChartSamples

@@ -20,6 +20,7 @@
 #include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
 #include "ChartGallery.h"
+#include "AnalysisScreenshots.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -198,6 +199,12 @@ int main(int argc, char *argv[])
         return shoot(QStringLiteral("%1-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(QLatin1String(state)));
     };
     if (!ScanScreenShots::render(*window, exchange, scanShot))
+        return 1;
+    const auto analysisShot = [&](const QString &state) {
+        return shoot(QStringLiteral("%1-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(state));
+    };
+    if (!AnalysisScreenshots::factorAnalysis(*window, exchange, analysisShot)
+        || !AnalysisScreenshots::quantitativeAnalysis(*window, exchange, analysisShot))
         return 1;
 
     const int gallery = KitGallery::render(output);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "FactorAnalysisRecords.h"
+#include "kit/analysis/AnalysisScreen.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class AnalysisResultsGrid;
+class FactorAnalysisDataModel;
+
+// The factor-analysis tab: the header, the parameter panel and the start button, and below
+// them the loading card while an analysis runs, else the error card after a failure, else one
+// result card per factor followed by the sections of the further analyses. Owns its model,
+// made with the screen and released with it; an analysis still running keeps the model
+// alive until it ends, and its outcome is shown nowhere. Every choice in the panel goes
+// straight into the model. Main thread.
+class FactorAnalysisView : public AnalysisScreen
+{
+    Q_OBJECT
+
+public:
+    // The screen owns `model`; none: a model of its own with the default options.
+    explicit FactorAnalysisView(std::shared_ptr<FactorAnalysisDataModel> model = nullptr, QWidget *parent = nullptr);
+    ~FactorAnalysisView() override;
+
+    const std::shared_ptr<FactorAnalysisDataModel> &dataModel() const { return m_dataModel; }
+    // Null until results have been shown.
+    AnalysisResultsGrid *factorResultsGrid() const { return m_grid; }
+
+protected:
+    void updateState() override;
+
+private:
+    void modelChanged();
+    QWidget *buildResultsSection();
+
+    std::shared_ptr<FactorAnalysisDataModel> m_dataModel;
+    AnalysisResultsGrid *m_grid = nullptr;
+
+    // What the shown results were built from.
+    std::vector<FactorAnalysisResult> m_shownResults;
+    std::shared_ptr<const std::vector<FactorData>> m_shownRows;
+    std::array<bool, 3> m_shownSections{};
+};
