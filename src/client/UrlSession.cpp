@@ -61,13 +61,23 @@ SharedCurl &sharedCurl()
     return *instance;
 }
 
+constexpr long kMaxIdleConnections = 32;
+
 // One transfer handle and one multi handle per thread, reused for each request: making
 // fresh ones costs more than the request itself on a kept-alive loopback connection. The
 // multi handle's poll can be woken from another thread, which is how a stop ends a
 // request that is waiting for bytes.
 struct ThreadCurl
 {
-    ThreadCurl() : multi(curl_multi_init()), easy(curl_easy_init()) {}
+    ThreadCurl() : multi(curl_multi_init()), easy(curl_easy_init())
+    {
+        // The shared connection cache keeps as many idle connections as the market overview
+        // runs requests at once, so its next burst reuses them instead of opening new ones.
+        // The limit is the multi handle's: left unset, it would be four per thread's handle,
+        // and sixteen threads at once would close and reopen a connection per request.
+        if (multi)
+            curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+    }
     ~ThreadCurl()
     {
         if (multi)
@@ -369,9 +379,6 @@ HttpReply UrlSession::get(const std::string &url)
         curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
         // Each redirect is checked here before it is followed.
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-        // The shared cache keeps as many idle connections as the market overview runs
-        // requests at once, so its next burst reuses them instead of opening new ones.
-        curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 32L);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, shared.connectSeconds.load());
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, shared.idleSeconds.load());

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -442,6 +444,28 @@ TEST_F(BinanceAPITest, sequentialRequestsShareOneConnection)
     });
     EXPECT_EQ(testServer().targets().size(), 100u);
     EXPECT_EQ(testServer().connectionCount(), 1);
+}
+
+// The market overview sends sixteen requests at a time; each of its threads must find a
+// kept-alive connection when it sends again, not open a new one per request.
+TEST_F(BinanceAPITest, concurrentRequestsReuseTheirConnections)
+{
+    reply("/fapi/v1/ticker/24hr", 200, kTickerBody);
+    constexpr int kThreads = 16;
+    constexpr int kRequestsEach = 20;
+    std::barrier start(kThreads);
+    consoleLinesOf([&] {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&] {
+                start.arrive_and_wait();
+                for (int i = 0; i < kRequestsEach; ++i)
+                    api.fetch24hrStats("BTCUSDT");
+            });
+        }
+    });
+    EXPECT_EQ(testServer().targets().size(), static_cast<size_t>(kThreads * kRequestsEach));
+    EXPECT_LE(testServer().connectionCount(), kThreads);
 }
 
 TEST_F(BinanceAPITest, droppedConnectionIsATransportError)
