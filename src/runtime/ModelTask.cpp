@@ -1,5 +1,6 @@
 #include "ModelTask.h"
 
+#include "RequestPool.h"
 #include "client/UrlSession.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,8 @@ void ModelTask::shutdown()
         // Deleting the pool joins its threads.
         delete pool;
     }
+    // No task runs now, so no request slot is lent either.
+    RequestPool::shutdownThreads();
     // The models the tasks let go are deleted while their thread can still do it.
     if (QCoreApplication::instance())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,13 +1,64 @@
 #include "RequestPool.h"
 
+#include "client/UrlSession.h"
+
+#include <QThreadPool>
+
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace vantorel {
 
-RequestPool::RequestPool(int slots, std::stop_token stop)
-    : m_slots(std::max(1, slots))
+namespace {
+
+struct SlotThreads
+{
+    std::mutex mutex;
+    QThreadPool *pool = nullptr;
+    bool shutDown = false;
+};
+
+SlotThreads &slotThreads()
+{
+    static SlotThreads *threads = new SlotThreads; // outlives every run; see shutdownThreads()
+    return *threads;
+}
+
+// The threads that lend the runs their extra slots; none once the program has shut them down.
+QThreadPool *slotPool()
+{
+    SlotThreads &threads = slotThreads();
+    const std::lock_guard lock(threads.mutex);
+    if (!threads.pool && !threads.shutDown) {
+        threads.pool = new QThreadPool;
+        // Enough for two full runs at once; more wait their turn, which costs time but
+        // never correctness, since any one slot works the whole queue.
+        threads.pool->setMaxThreadCount(32);
+        // An idle thread costs nothing, a fresh one a few milliseconds at every refresh.
+        threads.pool->setExpiryTimeout(-1);
+    }
+    return threads.pool;
+}
+
+} // namespace
+
+void RequestPool::shutdownThreads()
+{
+    SlotThreads &threads = slotThreads();
+    QThreadPool *pool = nullptr;
+    {
+        const std::lock_guard lock(threads.mutex);
+        threads.shutDown = true;
+        pool = std::exchange(threads.pool, nullptr);
+    }
+    if (pool) {
+        pool->waitForDone();
+        // Deleting the pool joins its threads, their connection handles ending with them.
+        delete pool;
+    }
+}
+
+RequestPool::RequestPool(int slotCount, std::stop_token stop)
+    : m_slots(std::max(1, slotCount))
     , m_stop(std::move(stop))
 {
 }
@@ -31,10 +82,31 @@ void RequestPool::add(std::function<void()> job, std::chrono::milliseconds delay
 
 void RequestPool::run()
 {
-    std::vector<std::jthread> threads;
-    threads.reserve(static_cast<std::size_t>(m_slots));
-    for (int i = 0; i < m_slots; ++i)
-        threads.emplace_back([this] { work(); });
+    // Every lent slot counts itself out; the run ends only when all of them have, including
+    // any still waiting for a free thread.
+    struct Lent
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        int left = 0;
+    } lent;
+    if (QThreadPool *pool = slotPool()) {
+        for (int i = 1; i < m_slots; ++i) {
+            {
+                const std::lock_guard lock(lent.mutex);
+                ++lent.left;
+            }
+            pool->start([this, &lent] {
+                work();
+                const std::lock_guard lock(lent.mutex);
+                if (--lent.left == 0)
+                    lent.done.notify_all();
+            });
+        }
+    }
+    work();
+    std::unique_lock lock(lent.mutex);
+    lent.done.wait(lock, [&] { return lent.left == 0; });
 }
 
 void RequestPool::work()
@@ -56,8 +128,11 @@ void RequestPool::work()
             m_ready.pop_front();
             ++m_running;
             lock.unlock();
-            job();
-            job = nullptr;
+            {
+                const RequestStopScope stopTransfers(m_stop);
+                job();
+                job = nullptr;
+            }
             lock.lock();
             --m_running;
             // Idle slots look again: the job may have queued more, or been the last.

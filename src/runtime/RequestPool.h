@@ -12,14 +12,17 @@
 
 namespace vantorel {
 
-// A bounded set of request slots: runs queued jobs on at most `slots` threads at once, each
+// A bounded set of request slots: runs queued jobs on at most `slotCount` threads at once, each
 // job one request, so that a job's follow-up (the next request of a contract, a retry after
 // its pause) waits in the queue instead of holding a slot. Jobs may add jobs. Made and run
-// by one worker thread; add() is safe from the jobs' threads.
+// by one worker thread; add() is safe from the jobs' threads. The slots are the calling
+// thread and threads kept from one run to the next (starting and ending threads for every
+// refresh costs more than some of its requests). A stop also ends the jobs' transfers in
+// flight.
 class RequestPool
 {
 public:
-    RequestPool(int slots, std::stop_token stop);
+    RequestPool(int slotCount, std::stop_token stop);
     RequestPool(const RequestPool &) = delete;
     RequestPool &operator=(const RequestPool &) = delete;
 
@@ -31,6 +34,10 @@ public:
     // Runs the queue until no job is left, queued or running. Once the stop is requested,
     // queued jobs are dropped and it returns as soon as the running ones have ended.
     void run();
+
+    // Ends the kept slot threads; runs that start later use their calling thread alone. Call
+    // once no run is in progress (the program's end).
+    static void shutdownThreads();
 
 private:
     void work();

@@ -1,5 +1,8 @@
+#include "client/ApiError.h"
+#include "client/BinanceAPI.h"
 #include "runtime/RequestPool.h"
 #include "support/QtTestRun.h"
+#include "support/TestServer.h"
 
 #include <QTest>
 
@@ -101,6 +104,38 @@ private slots:
             pool.add([&] { ++ran; }, 10min);
         pool.run();
         QCOMPARE(ran.load(), 1);
+    }
+
+    // Quitting during a refresh must not wait for a reply that is slow to come: the stop
+    // ends the jobs' transfers in flight, on every slot.
+    void stopEndsTheTransfersInFlight()
+    {
+        TestServer server;
+        TestServer::Reply slow;
+        slow.body = "{}";
+        slow.delay = 10min;
+        server.setReply("/fapi/v1/premiumIndex", slow);
+        BinanceAPI api(server.baseURL());
+        constexpr int kSlots = 4;
+        std::stop_source stop;
+        vantorel::RequestPool pool(kSlots, stop.get_token());
+        std::atomic<int> sent{0};
+        std::atomic<int> cancelled{0};
+        for (int i = 0; i < kSlots; ++i) {
+            pool.add([&] {
+                if (++sent == kSlots)
+                    stop.request_stop();
+                try {
+                    api.fetchFundingRate("BTCUSDT");
+                } catch (const ApiError &error) {
+                    if (error.isCancelled())
+                        ++cancelled;
+                }
+            });
+        }
+        pool.run();
+        QCOMPARE(cancelled.load(), kSlots);
+        server.reset();
     }
 };
 
