@@ -2,6 +2,7 @@
 
 #include "analysis/FactorAlignment.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "core/ConsoleLog.h"
 #include "core/Decimal.h"
 #include "runtime/ScanRun.h"
@@ -36,9 +37,12 @@ HistorySample ratioSample(const TopTraderRatio &record)
 
 // One request of the analysis through the program's rate-limit gate. It is not tried again
 // after a 429: the analysis fails with it rather than keep the screen waiting out the pause.
+// The histories are asked for on threads of their own, so each request carries the run's
+// stop itself: quitting ends it at once.
 template <typename Request>
 auto gated(vantorel::ScanRun &run, Request &&request)
 {
+    const RequestStopScope stopTransfers(run.stopToken());
     vantorel::ScanRun::ContractBudget noRetry{false};
     return run.send(std::forward<Request>(request), noRetry, false);
 }
