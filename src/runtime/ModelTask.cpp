@@ -1,5 +1,6 @@
 #include "ModelTask.h"
 
+#include "OwnedThreadPool.h"
 #include "RequestPool.h"
 #include "client/UrlSession.h"
 
@@ -21,31 +22,12 @@ std::stop_source &shutdownSource()
     return source;
 }
 
-// The workers of every model task. Its own pool rather than Qt's global one, so shutdown
-// can end the threads themselves (their per-thread connection handles included) before the
-// program's exit handlers tear down what those threads still use.
-std::mutex &poolMutex()
+// The workers of every model task.
+OwnedThreadPool &taskThreads()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-QThreadPool *&poolSlot()
-{
-    static QThreadPool *pool = nullptr;
-    return pool;
-}
-
-QThreadPool *taskPool()
-{
-    const std::lock_guard lock(poolMutex());
-    QThreadPool *&pool = poolSlot();
-    if (!pool) {
-        pool = new QThreadPool;
-        // Long scans hold their thread for minutes; short tasks must not wait behind them.
-        pool->setMaxThreadCount(32);
-    }
-    return pool;
+    // Long scans hold their thread for minutes; short tasks must not wait behind them.
+    static auto *threads = new OwnedThreadPool(32, 30'000); // outlives every task; see shutdown()
+    return *threads;
 }
 
 std::atomic<int> &activeTasks()
@@ -102,16 +84,7 @@ std::stop_token ModelTask::shutdownToken()
 void ModelTask::shutdown()
 {
     shutdownSource().request_stop();
-    QThreadPool *pool = nullptr;
-    {
-        const std::lock_guard lock(poolMutex());
-        pool = std::exchange(poolSlot(), nullptr);
-    }
-    if (pool) {
-        pool->waitForDone();
-        // Deleting the pool joins its threads.
-        delete pool;
-    }
+    taskThreads().join();
     // No task runs now, so no request slot is lent either.
     RequestPool::shutdownThreads();
     // The models the tasks let go are deleted while their thread can still do it.
@@ -141,7 +114,7 @@ bool ModelTask::start(ModelBase *model, Work work, Ending ending)
     registerShutdownOnce();
     const std::stop_token release = ending == Ending::withOwner ? model->releaseToken() : std::stop_token();
     ++activeTasks();
-    taskPool()->start([model, release, keepAlive = std::move(keepAlive), work = std::move(work)]() mutable {
+    taskThreads().pool()->start([model, release, keepAlive = std::move(keepAlive), work = std::move(work)]() mutable {
         {
             ModelTask task(model, shutdownToken(), release);
             // A stop ends the task's transfers in flight at once, whatever the network does.

@@ -1,5 +1,6 @@
 #include "RequestPool.h"
 
+#include "OwnedThreadPool.h"
 #include "client/UrlSession.h"
 
 #include <QThreadPool>
@@ -10,51 +11,20 @@ namespace vantorel {
 
 namespace {
 
-struct SlotThreads
+// The threads that lend the runs their extra slots, kept while idle: a fresh thread costs a
+// few milliseconds at every refresh. Enough for two full runs at once; more wait their turn,
+// which costs time but never correctness, since any one slot works the whole queue.
+OwnedThreadPool &slotThreads()
 {
-    std::mutex mutex;
-    QThreadPool *pool = nullptr;
-    bool shutDown = false;
-};
-
-SlotThreads &slotThreads()
-{
-    static SlotThreads *threads = new SlotThreads; // outlives every run; see shutdownThreads()
+    static auto *threads = new OwnedThreadPool(32, -1); // outlives every run; see shutdownThreads()
     return *threads;
-}
-
-// The threads that lend the runs their extra slots; none once the program has shut them down.
-QThreadPool *slotPool()
-{
-    SlotThreads &threads = slotThreads();
-    const std::lock_guard lock(threads.mutex);
-    if (!threads.pool && !threads.shutDown) {
-        threads.pool = new QThreadPool;
-        // Enough for two full runs at once; more wait their turn, which costs time but
-        // never correctness, since any one slot works the whole queue.
-        threads.pool->setMaxThreadCount(32);
-        // An idle thread costs nothing, a fresh one a few milliseconds at every refresh.
-        threads.pool->setExpiryTimeout(-1);
-    }
-    return threads.pool;
 }
 
 } // namespace
 
 void RequestPool::shutdownThreads()
 {
-    SlotThreads &threads = slotThreads();
-    QThreadPool *pool = nullptr;
-    {
-        const std::lock_guard lock(threads.mutex);
-        threads.shutDown = true;
-        pool = std::exchange(threads.pool, nullptr);
-    }
-    if (pool) {
-        pool->waitForDone();
-        // Deleting the pool joins its threads, their connection handles ending with them.
-        delete pool;
-    }
+    slotThreads().join();
 }
 
 RequestPool::RequestPool(int slotCount, std::stop_token stop)
@@ -90,19 +60,18 @@ void RequestPool::run()
         std::condition_variable done;
         int left = 0;
     } lent;
-    if (QThreadPool *pool = slotPool()) {
-        for (int i = 1; i < m_slots; ++i) {
-            {
-                const std::lock_guard lock(lent.mutex);
-                ++lent.left;
-            }
-            pool->start([this, &lent] {
-                work();
-                const std::lock_guard lock(lent.mutex);
-                if (--lent.left == 0)
-                    lent.done.notify_all();
-            });
+    QThreadPool *pool = slotThreads().pool();
+    for (int i = 1; i < m_slots; ++i) {
+        {
+            const std::lock_guard lock(lent.mutex);
+            ++lent.left;
         }
+        pool->start([this, &lent] {
+            work();
+            const std::lock_guard lock(lent.mutex);
+            if (--lent.left == 0)
+                lent.done.notify_all();
+        });
     }
     work();
     std::unique_lock lock(lent.mutex);

@@ -35,8 +35,7 @@ public:
     // queued jobs are dropped and it returns as soon as the running ones have ended.
     void run();
 
-    // Ends the kept slot threads; runs that start later use their calling thread alone. Call
-    // once no run is in progress (the program's end).
+    // Ends the kept slot threads. Call once no run is in progress (the program's end).
     static void shutdownThreads();
 
 private:
