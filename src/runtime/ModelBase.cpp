@@ -61,11 +61,6 @@ void ModelBase::stopRepeatingTimer()
     m_timer = nullptr;
 }
 
-bool ModelBase::isRepeatingTimerActive() const
-{
-    return m_timer && m_timer->isActive();
-}
-
 void deleteModel(QObject *model)
 {
     if (model->thread() == QThread::currentThread() && model->thread()->loopLevel() == 0)

@@ -46,7 +46,6 @@ protected:
     // after release. Replaces the model's earlier repeating timer, if any.
     void startRepeatingTimer(std::chrono::milliseconds interval, std::function<void()> fire);
     void stopRepeatingTimer();
-    bool isRepeatingTimerActive() const;
 
 private:
     std::stop_source m_release;

@@ -163,13 +163,4 @@ bool ModelTask::stopRequested() const
     return m_stop.stop_requested();
 }
 
-bool ModelTask::sleepFor(std::chrono::milliseconds duration) const
-{
-    std::mutex mutex;
-    std::condition_variable_any condition;
-    std::unique_lock lock(mutex);
-    condition.wait_for(lock, m_stop.get_token(), duration, [] { return false; });
-    return !m_stop.stop_requested();
-}
-
 } // namespace vantorel

@@ -43,8 +43,6 @@ public:
     // the owner lets the model go.
     bool stopRequested() const;
     std::stop_token stopToken() const { return m_stop.get_token(); }
-    // Sleeps for `duration`, less when a stop is requested; false when it was.
-    bool sleepFor(std::chrono::milliseconds duration) const;
 
     // The application-wide stop, requested once when the application object goes away so
     // that no worker keeps the process (or a thread-pool wait) alive.

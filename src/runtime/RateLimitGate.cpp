@@ -9,14 +9,13 @@
 std::shared_ptr<RateLimitGate> RateLimitGate::forExchange(const std::string &baseURL)
 {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<RateLimitGate>> gates;
+    // Kept for the program's life, one per exchange address: a pause must outlast the run
+    // that met the limit, so the next scan, analysis or ping waits it out too.
+    static auto *gates = new std::map<std::string, std::shared_ptr<RateLimitGate>>;
     const std::lock_guard lock(mutex);
-    std::weak_ptr<RateLimitGate> &slot = gates[baseURL];
-    std::shared_ptr<RateLimitGate> gate = slot.lock();
-    if (!gate) {
+    std::shared_ptr<RateLimitGate> &gate = (*gates)[baseURL];
+    if (!gate)
         gate = std::make_shared<RateLimitGate>();
-        slot = gate;
-    }
     return gate;
 }
 

@@ -1,7 +1,6 @@
 #include "RequestPool.h"
 
 #include "OwnedThreadPool.h"
-#include "client/UrlSession.h"
 
 #include <QThreadPool>
 
@@ -97,11 +96,8 @@ void RequestPool::work()
             m_ready.pop_front();
             ++m_running;
             lock.unlock();
-            {
-                const RequestStopScope stopTransfers(m_stop);
-                job();
-                job = nullptr;
-            }
+            job();
+            job = nullptr;
             lock.lock();
             --m_running;
             // Idle slots look again: the job may have queued more, or been the last.

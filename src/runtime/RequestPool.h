@@ -17,8 +17,7 @@ namespace vantorel {
 // its pause) waits in the queue instead of holding a slot. Jobs may add jobs. Made and run
 // by one worker thread; add() is safe from the jobs' threads. The slots are the calling
 // thread and threads kept from one run to the next (starting and ending threads for every
-// refresh costs more than some of its requests). A stop also ends the jobs' transfers in
-// flight.
+// refresh costs more than some of its requests).
 class RequestPool
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "RateLimitGate.h"
 #include "ScanOutcome.h"
+#include "client/UrlSession.h"
 
 #include <chrono>
 #include <exception>
@@ -47,6 +48,8 @@ public:
     {
         for (;;) {
             m_gate->waitUntilOpen(m_stop);
+            // Whatever thread sends it, a stop of the run ends the transfer at once.
+            const RequestStopScope transfers(m_stop);
             try {
                 if constexpr (std::is_void_v<decltype(request())>) {
                     request();
@@ -67,9 +70,15 @@ public:
         }
     }
 
-    // Counted outcomes of requests that did not go through send().
-    void recordSuccess();
-    void recordFailure(const std::exception &error);
+    // One request of an analysis, uncounted and not tried again after a 429: the analysis
+    // fails with it rather than keep its screen waiting out the pause (the gate still holds
+    // every other request back).
+    template <typename Request>
+    auto sendOnce(Request &&request) -> decltype(request())
+    {
+        ContractBudget noRetry{false};
+        return send(std::forward<Request>(request), noRetry, false);
+    }
 
     // True when at least one per-contract request was sent and none of them gave a usable
     // reply (transport, status or decoding failure); lastFailure() has the last one's text.
@@ -83,10 +92,12 @@ public:
     // with when the list cannot be had; none when `contracts` holds it.
     std::optional<ScanOutcome> fetchScanContracts(std::vector<FuturesSymbol> &contracts);
 
-    // The error's description as a scan's failure text shows it.
+    // The error's description with the decoder's detail, for a console line.
     static std::string describe(const std::exception &error);
 
 private:
+    void recordSuccess();
+    void recordFailure(const std::exception &error);
     // Records a failed attempt; true when the request should go again after the pause.
     bool handleFailure(const std::exception &error, ContractBudget &budget, bool counted);
 

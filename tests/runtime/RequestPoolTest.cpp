@@ -1,6 +1,7 @@
 #include "client/ApiError.h"
 #include "client/BinanceAPI.h"
 #include "runtime/RequestPool.h"
+#include "runtime/ScanRun.h"
 #include "support/QtTestRun.h"
 #include "support/TestServer.h"
 
@@ -106,27 +107,32 @@ private slots:
         QCOMPARE(ran.load(), 1);
     }
 
-    // Quitting during a refresh must not wait for a reply that is slow to come: the stop
-    // ends the jobs' transfers in flight, on every slot.
+    // Quitting during a refresh must not wait for a reply that is slow to come: the run's
+    // stop ends the transfers in flight, on every slot.
     void stopEndsTheTransfersInFlight()
     {
-        TestServer server;
-        TestServer::Reply slow;
-        slow.body = "{}";
-        slow.delay = 10min;
-        server.setReply("/fapi/v1/premiumIndex", slow);
-        BinanceAPI api(server.baseURL());
         constexpr int kSlots = 4;
         std::stop_source stop;
-        vantorel::RequestPool pool(kSlots, stop.get_token());
-        std::atomic<int> sent{0};
+        std::atomic<int> arrived{0};
+        TestServer server;
+        server.setHandler([&](const TestServer::Request &) {
+            // Every slot's request has reached the server: stop while all of them wait.
+            if (++arrived == kSlots)
+                stop.request_stop();
+            TestServer::Reply slow;
+            slow.body = "{}";
+            slow.delay = 10min;
+            return slow;
+        });
+        BinanceAPI api(server.baseURL());
+        vantorel::ScanRun run(api, stop.get_token());
+        vantorel::RequestPool pool(kSlots, run.stopToken());
         std::atomic<int> cancelled{0};
         for (int i = 0; i < kSlots; ++i) {
             pool.add([&] {
-                if (++sent == kSlots)
-                    stop.request_stop();
+                vantorel::ScanRun::ContractBudget budget;
                 try {
-                    api.fetchFundingRate("BTCUSDT");
+                    run.send([&] { return api.fetchFundingRate("BTCUSDT"); }, budget);
                 } catch (const ApiError &error) {
                     if (error.isCancelled())
                         ++cancelled;
@@ -134,6 +140,7 @@ private slots:
             });
         }
         pool.run();
+        QCOMPARE(arrived.load(), kSlots);
         QCOMPARE(cancelled.load(), kSlots);
         server.reset();
     }

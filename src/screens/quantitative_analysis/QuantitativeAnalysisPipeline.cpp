@@ -14,10 +14,8 @@ QuantitativeAnalysisPipeline::Result QuantitativeAnalysisPipeline::run(vantorel:
 {
     BinanceAPI &api = run.api();
     vantorel::logLine("开始获取K线数据: ", request.symbol + ", 周期: " + request.period);
-    // Not tried again after a 429: the analysis fails with it rather than wait out the pause.
-    vantorel::ScanRun::ContractBudget noRetry{false};
-    const std::vector<KlineData> klines = run.send(
-        [&] { return api.fetchKlines(api.klinesURL(request.symbol, request.period, kKlineLimit)); }, noRetry, false);
+    const std::vector<KlineData> klines =
+        run.sendOnce([&] { return api.fetchKlines(api.klinesURL(request.symbol, request.period, kKlineLimit)); });
     vantorel::logLine("成功获取K线数据: ", std::to_string(klines.size()) + "条");
 
     Result result;
