@@ -11,8 +11,7 @@ class RepeatingAnimation;
 class SymbolButton;
 
 // The sidebar's connection card: a header, then a framed box with a status dot in a pulsing
-// halo (and, while checking, an arc that turns only if the card came on screen during the
-// first check), the state's two lines and a re-check button that is disabled while a check
+// halo (and, while checking, a turning arc), the state's two lines and a re-check button that is disabled while a check
 // runs. Follows the monitor's changes in place; colours change over 0.3 s. The halo wakes the
 // card only when its drawing visibly changes, and nothing runs while the card is hidden or
 // the turning arc has gone. Main thread.

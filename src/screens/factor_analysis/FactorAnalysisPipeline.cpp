@@ -14,13 +14,17 @@ using namespace vantorel::factor;
 
 namespace {
 
+// One history request on a thread of its own, through the run's gate; `siblings` ends it when
+// an earlier request in the waiting order has failed.
 template <typename Record, typename Fetch, typename Convert>
-std::future<std::vector<HistorySample>> startHistory(bool selected, size_t &count, Fetch fetch, Convert convert)
+std::future<std::vector<HistorySample>> startHistory(bool selected, vantorel::ScanRun &run, std::stop_token siblings,
+                                                    size_t &count, Fetch fetch, Convert convert)
 {
     if (!selected)
         return std::async(std::launch::deferred, [] { return std::vector<HistorySample>{}; });
-    return std::async(std::launch::async, [fetch, convert, &count] {
-        const std::vector<Record> records = fetch();
+    return std::async(std::launch::async, [&run, siblings, fetch, convert, &count] {
+        const RequestStopScope endedBySiblings(siblings);
+        const std::vector<Record> records = run.sendOnce(fetch);
         count = records.size();
         std::vector<HistorySample> samples;
         samples.reserve(records.size());
@@ -33,18 +37,6 @@ std::future<std::vector<HistorySample>> startHistory(bool selected, size_t &coun
 HistorySample ratioSample(const TopTraderRatio &record)
 {
     return {record.timestamp, vantorel::parseDecimal(record.longShortRatio)};
-}
-
-// One request of the analysis through the program's rate-limit gate. It is not tried again
-// after a 429: the analysis fails with it rather than keep the screen waiting out the pause.
-// The histories are asked for on threads of their own, so each request carries the run's
-// stop itself: quitting ends it at once.
-template <typename Request>
-auto gated(vantorel::ScanRun &run, Request &&request)
-{
-    const RequestStopScope stopTransfers(run.stopToken());
-    vantorel::ScanRun::ContractBudget noRetry{false};
-    return run.send(std::forward<Request>(request), noRetry, false);
 }
 
 } // namespace
@@ -60,7 +52,7 @@ FactorAnalysisPipeline::Result FactorAnalysisPipeline::run(vantorel::ScanRun &ru
 
     vantorel::logLine("开始获取K线数据: ", symbol + ", 周期: " + period);
     const std::vector<KlineData> klines =
-        gated(run, [&] { return api.fetchKlines(api.klinesURL(symbol, period, kKlineLimit)); });
+        run.sendOnce([&] { return api.fetchKlines(api.klinesURL(symbol, period, kKlineLimit)); });
     vantorel::logLine("成功获取K线数据: ", std::to_string(klines.size()) + "条");
     vantorel::logLine("开始并行获取历史数据...", "");
 
@@ -68,34 +60,44 @@ FactorAnalysisPipeline::Result FactorAnalysisPipeline::run(vantorel::ScanRun &ru
     size_t accountCount = 0;
     size_t fundingCount = 0;
     size_t openInterestCount = 0;
-    // Declared in request order: a future's destructor waits for its request, so every
-    // request has ended before this function returns or throws.
+    // Stopping the run stops the histories; so does the first failure in the waiting order.
+    std::stop_source siblings;
+    const std::stop_callback followRun(run.stopToken(), [&siblings] { siblings.request_stop(); });
+    // Declared in request order, after `siblings`: a future's destructor waits for its request,
+    // so every request has ended before this function returns or throws.
     auto position = startHistory<TopTraderRatio>(
-        selected(kPositionRatio), positionCount,
-        [&run, &api, &request] { return gated(run, [&] { return api.fetchPositionRatioHistory(request.symbol, request.period, kHistoryLimit); }); },
+        selected(kPositionRatio), run, siblings.get_token(), positionCount,
+        [&api, &request] { return api.fetchPositionRatioHistory(request.symbol, request.period, kHistoryLimit); },
         ratioSample);
     auto account = startHistory<TopTraderRatio>(
-        selected(kAccountRatio), accountCount,
-        [&run, &api, &request] { return gated(run, [&] { return api.fetchAccountRatioHistory(request.symbol, request.period, kHistoryLimit); }); },
+        selected(kAccountRatio), run, siblings.get_token(), accountCount,
+        [&api, &request] { return api.fetchAccountRatioHistory(request.symbol, request.period, kHistoryLimit); },
         ratioSample);
     auto funding = startHistory<FundingRateHistory>(
-        selected(kFundingRate), fundingCount,
-        [&run, &api, &request] { return gated(run, [&] { return api.fetchFundingRateHistory(request.symbol, kHistoryLimit); }); },
+        selected(kFundingRate), run, siblings.get_token(), fundingCount,
+        [&api, &request] { return api.fetchFundingRateHistory(request.symbol, kHistoryLimit); },
         [](const FundingRateHistory &record) {
             return HistorySample{record.fundingTime, vantorel::parseDecimal(record.fundingRate)};
         });
     auto openInterest = startHistory<OpenInterestHistoryData>(
-        selected(kOpenInterest), openInterestCount,
-        [&run, &api, &request] { return gated(run, [&] { return api.fetchOpenInterestHistory(request.symbol, request.period, kHistoryLimit); }); },
+        selected(kOpenInterest), run, siblings.get_token(), openInterestCount,
+        [&api, &request] { return api.fetchOpenInterestHistory(request.symbol, request.period, kHistoryLimit); },
         [](const OpenInterestHistoryData &record) {
             return HistorySample{record.timestamp, vantorel::parseDecimal(record.sumOpenInterest)};
         });
 
+    // Waited for in request order; the first failure in that order ends the analysis, and the
+    // requests still running are ended rather than waited out.
     FactorHistories histories;
-    histories.positionRatio = position.get();
-    histories.accountRatio = account.get();
-    histories.fundingRate = funding.get();
-    histories.openInterest = openInterest.get();
+    try {
+        histories.positionRatio = position.get();
+        histories.accountRatio = account.get();
+        histories.fundingRate = funding.get();
+        histories.openInterest = openInterest.get();
+    } catch (...) {
+        siblings.request_stop();
+        throw;
+    }
 
     vantorel::logLine("数据获取完成 - 持仓量多空比: ", std::to_string(positionCount) + "条, 账户数多空比: " +
                                                            std::to_string(accountCount) + "条, 资金费率: " +

@@ -295,6 +295,23 @@ private slots:
         QCOMPARE(model->errorMessage(), QString());
     }
 
+    // The first failure in the waiting order ends the analysis at once: a later history request
+    // still waiting for its reply is ended, not waited out.
+    void firstFailureEndsTheOtherHistoryRequests()
+    {
+        const std::shared_ptr<Model> model = makeAnalysisModel("BTCUSDT");
+        LocalExchange::Fault silent;
+        silent.silent = true;
+        testExchange().setFault("/futures/data/openInterestHist", silent);
+        testExchange().setFault("/futures/data/topLongShortPositionRatio", statusFault(500));
+        QSignalSpy ended(model.get(), &Model::analysisEnded);
+        model->performFactorAnalysis();
+        // Far below the client's own 30 s limit, which would otherwise end the silent request.
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(model->errorMessage(), QStringLiteral("因子分析失败: 历史持仓量多空比API错误: 500"));
+        testExchange().clearFaults();
+    }
+
     void noKlinesStillCompletes()
     {
         const std::shared_ptr<Model> model = makeAnalysisModel("BTCUSDT");
