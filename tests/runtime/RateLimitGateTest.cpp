@@ -1,4 +1,6 @@
+#include "client/ApiError.h"
 #include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
 #include "screens/funding_rate/FundingRateDataModel.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "support/ConsoleCapture.h"
@@ -100,6 +102,16 @@ private slots:
                       " ms into the pause")
                          .c_str());
         }
+    }
+
+    // A pause outlasts the run that met the limit: the next scan, analysis or ping of the
+    // program finds the exchange's gate still closed, though nothing held the gate between.
+    void pauseOutlastsTheRunThatMetIt()
+    {
+        const std::string exchange = "http://127.0.0.1:1";
+        RateLimitGate::forExchange(exchange)->closeFor(ApiError::status("测试", 429, 3600), 60s);
+        QVERIFY(!RateLimitGate::forExchange(exchange)->isOpen());
+        QVERIFY(RateLimitGate::forExchange("http://127.0.0.1:2")->isOpen());
     }
 };
 
