@@ -7,9 +7,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BinanceAPI;
 
@@ -80,6 +82,16 @@ protected:
     // result list; ignored (false) while one runs or once released.
     template <typename Record>
     bool startScan(ScanJob<Record> job, const std::function<void()> &clearResults);
+
+    // A result list with a new match: `list` with `record` appended, then stably sorted by
+    // `less`, so that records with equal keys keep the order they were found in.
+    template <typename Record, typename Less>
+    static std::vector<Record> withMatch(std::vector<Record> list, const Record &record, Less less)
+    {
+        list.push_back(record);
+        std::stable_sort(list.begin(), list.end(), less);
+        return list;
+    }
 
     // What the timer does; by default a scan through scanNow().
     virtual void refreshData() { scanNow(); }

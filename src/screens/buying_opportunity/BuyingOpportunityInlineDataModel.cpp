@@ -2,7 +2,6 @@
 
 #include "BuyingOpportunityScan.h"
 
-#include <algorithm>
 
 BuyingOpportunityInlineDataModel::BuyingOpportunityInlineDataModel(Options options, QObject *parent)
     : ScanModel({std::move(options.client), std::chrono::milliseconds::zero(), options.rateLimitPause, options.clock,
@@ -30,14 +29,11 @@ void BuyingOpportunityInlineDataModel::scanBuyingOpportunities()
 
 void BuyingOpportunityInlineDataModel::addOpportunity(const BuyingOpportunityItemInline &record)
 {
-    std::vector<BuyingOpportunityItemInline> list = m_opportunities;
-    list.push_back(record);
-    // Stable: records with equal StochRSI (0 is common) keep the order they were found in.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const BuyingOpportunityItemInline &a, const BuyingOpportunityItemInline &b) {
-                         return a.stochRSI < b.stochRSI;
-                     });
-    setOpportunities(std::move(list));
+    // Records with equal StochRSI (0 is common) keep the order they were found in.
+    setOpportunities(withMatch(m_opportunities, record,
+                               [](const BuyingOpportunityItemInline &a, const BuyingOpportunityItemInline &b) {
+                                   return a.stochRSI < b.stochRSI;
+                               }));
 }
 
 void BuyingOpportunityInlineDataModel::setOpportunities(std::vector<BuyingOpportunityItemInline> value)

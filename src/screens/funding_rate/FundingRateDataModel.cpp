@@ -2,7 +2,6 @@
 
 #include "FundingRateScan.h"
 
-#include <algorithm>
 
 FundingRateDataModel::FundingRateDataModel(Options options, QObject *parent)
     : ScanModel({std::move(options.client), options.refreshInterval, options.rateLimitPause, options.clock,
@@ -23,13 +22,10 @@ void FundingRateDataModel::scanFundingRates()
     ScanJob<FundingRateData> job;
     job.scan = [](vantorel::ScanRun &run, const FundingRateScan::Steps &steps) { return FundingRateScan::run(run, steps); };
     job.found = [this](const FundingRateData &record) {
-        std::vector<FundingRateData> list = m_abnormalFundingRates;
-        list.push_back(record);
-        setAbnormalFundingRates(list);
-        std::stable_sort(list.begin(), list.end(), [](const FundingRateData &a, const FundingRateData &b) {
+        const auto mostNegativeFirst = [](const FundingRateData &a, const FundingRateData &b) {
             return a.fundingRatePercent < b.fundingRatePercent;
-        });
-        setAbnormalFundingRates(std::move(list));
+        };
+        setAbnormalFundingRates(withMatch(m_abnormalFundingRates, record, mostNegativeFirst));
     };
     startScan(std::move(job), [this] { setAbnormalFundingRates({}); });
 }
