@@ -70,6 +70,20 @@ public:
         }
     }
 
+    // A request that only enriches a match: none when it fails, so the caller keeps its
+    // placeholder; a stop of the run still ends the scan.
+    template <typename Request>
+    auto trySend(Request &&request, ContractBudget &budget) -> std::optional<decltype(request())>
+    {
+        try {
+            return send(std::forward<Request>(request), budget);
+        } catch (const std::exception &) {
+            if (stopRequested())
+                throw;
+            return std::nullopt;
+        }
+    }
+
     // One request of an analysis, uncounted and not tried again after a 429: the analysis
     // fails with it rather than keep its screen waiting out the pause (the gate still holds
     // every other request back).

@@ -42,17 +42,12 @@ std::optional<BuyingOpportunityItemInline> BuyingOpportunityScan::inspect(vantor
     if (!vantorel::scan::passesScanTest(indicators))
         return std::nullopt;
 
-    std::string fundingRate = "0";
-    try {
-        fundingRate = run.send([&] { return api.fetchFundingRate(symbol); }, budget).lastFundingRate;
-    } catch (const std::exception &) {
-        if (run.stopRequested())
-            throw;
-    }
+    // Only enriches the match: a failure leaves "0".
+    const std::optional<FundingRate> funding = run.trySend([&] { return api.fetchFundingRate(symbol); }, budget);
     return BuyingOpportunityItemInline{symbol,
                                        stats.lastPrice,
                                        stats.priceChangePercent,
-                                       fundingRate,
+                                       funding ? funding->lastFundingRate : "0",
                                        indicators.stochRSI,
                                        indicators.macd,
                                        stats.quoteVolume,

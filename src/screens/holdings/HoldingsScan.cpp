@@ -24,32 +24,17 @@ std::optional<SymbolData> HoldingsScan::inspect(vantorel::ScanRun &run, const st
     if (!ratio || !(*ratio < kRatioLimit))
         return std::nullopt;
 
-    // The last two requests only enrich the row: a failure leaves a placeholder, unless the
-    // run is stopping.
-    std::string fundingRate = "0";
-    try {
-        fundingRate = run.send([&] { return api.fetchFundingRate(symbol); }, budget).lastFundingRate;
-    } catch (const std::exception &) {
-        if (run.stopRequested())
-            throw;
-    }
-    std::string accountRatio = "N/A", accountLong = "N/A", accountShort = "N/A";
-    try {
-        const TopTraderRatio account = run.send([&] { return api.fetchTopTraderAccountRatio(symbol); }, budget);
-        accountRatio = account.longShortRatio;
-        accountLong = account.longAccount;
-        accountShort = account.shortAccount;
-    } catch (const std::exception &) {
-        if (run.stopRequested())
-            throw;
-    }
+    // The last two requests only enrich the row: a failure leaves a placeholder.
+    const std::optional<FundingRate> funding = run.trySend([&] { return api.fetchFundingRate(symbol); }, budget);
+    const std::optional<TopTraderRatio> account =
+        run.trySend([&] { return api.fetchTopTraderAccountRatio(symbol); }, budget);
     return SymbolData{symbol,
                       position.longShortRatio,
                       position.longAccount,
                       position.shortAccount,
                       stats.priceChangePercent,
-                      std::move(fundingRate),
-                      std::move(accountRatio),
-                      std::move(accountLong),
-                      std::move(accountShort)};
+                      funding ? funding->lastFundingRate : "0",
+                      account ? account->longShortRatio : "N/A",
+                      account ? account->longAccount : "N/A",
+                      account ? account->shortAccount : "N/A"};
 }
