@@ -88,7 +88,6 @@ public:
     // Frames a second for this animation's runs, for values that need no more to look smooth;
     // takes effect from the next start.
     void setFrameRate(int framesPerSecond);
-    int frameRate() const { return m_frameRate; }
 
     double value() const { return m_value; }
     const Timing &timing() const { return m_timing; }

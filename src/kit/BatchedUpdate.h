@@ -15,7 +15,6 @@ public:
     BatchedUpdate(QObject *owner, std::function<void()> apply);
 
     void schedule();
-    bool isScheduled() const { return m_scheduled; }
 
 private:
     std::function<void()> m_apply;

@@ -3,14 +3,13 @@
 #include "Animation.h"
 #include "DesignSystem.h"
 #include "Motion.h"
-#include "RadarBeam.h"
 #include "RepeatingAnimation.h"
 
-#include <QConicalGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 
-#include <cmath>
+#include <algorithm>
 
 using namespace DesignSystem;
 
@@ -25,15 +24,8 @@ QPointF randomOffset()
     return {x, y};
 }
 
-// The cached layers are drawn at twice the screen's pixel density, so they stay crisp as they
-// are scaled up and turned.
-qreal layerDensity(qreal devicePixelRatio)
-{
-    return devicePixelRatio * 2;
-}
-
-// The square every moving part stays in: the rings at the top of their pulse.
-constexpr double kMovingSide = 30.0 * ScanRadarDial::kRingCount * ScanRadarDial::kPulseScale + 4;
+// The square the blips stay in, their dots included.
+constexpr double kBlipSide = 2 * (ScanRadarDial::kBlipReach + ScanRadarDial::kBlipDiameter) + 2;
 
 } // namespace
 
@@ -50,12 +42,16 @@ ScanRadarDial::ScanRadarDial(const QColor &blipColor, QWidget *parent)
         offset = randomOffset();
     m_fromOffsets = m_offsets;
     connect(m_rotation, &RepeatingAnimation::valueChanged, this, [this](double angle) {
+        if (angle == m_rotationAngle)
+            return;
+        update(m_layers.beamBounds(centre(), m_rotationAngle) | m_layers.beamBounds(centre(), angle));
         m_rotationAngle = angle;
-        updateMovingParts();
     });
     connect(m_pulse, &RepeatingAnimation::valueChanged, this, [this](double scale) {
+        if (scale == m_pulseScale)
+            return;
+        update(m_layers.ringsBounds(centre(), std::max(scale, m_pulseScale)));
         m_pulseScale = scale;
-        updateMovingParts();
     });
 }
 
@@ -70,7 +66,7 @@ void ScanRadarDial::scatter()
         offset = randomOffset();
     // A scatter is no change of the sweep: the blips jump, only their lighting keeps moving.
     m_fromOffsets = m_offsets;
-    updateMovingParts();
+    updateBlips();
 }
 
 std::array<QPointF, ScanRadarDial::kBlipCount> ScanRadarDial::blipOffsets() const
@@ -106,93 +102,41 @@ void ScanRadarDial::startRadarAnimation()
         m_blipChange = 0;
         m_blipAnimation->start(0.0, 1.0, Motion::milliseconds(0.3), Motion::easeInOut(), [this](double change) {
             m_blipChange = change;
-            updateMovingParts();
+            updateBlips();
         });
     }
     m_rotation->start();
     m_pulse->start();
 }
 
-void ScanRadarDial::updateMovingParts()
+QPointF ScanRadarDial::centre() const
 {
-    const QPointF centre = QRectF(rect()).center();
-    update(QRectF(centre.x() - kMovingSide / 2, centre.y() - kMovingSide / 2, kMovingSide, kMovingSide)
-               .toAlignedRect());
+    return QRectF(rect()).center();
 }
 
-const QPixmap &ScanRadarDial::rings(qreal devicePixelRatio)
+void ScanRadarDial::updateBlips()
 {
-    const qreal density = layerDensity(devicePixelRatio);
-    if (m_rings.isNull() || m_rings.devicePixelRatio() != density) {
-        const double side = ringDiameter(kRingCount) + 2;
-        m_rings = QPixmap(QSizeF(side * density, side * density).toSize());
-        m_rings.setDevicePixelRatio(density);
-        m_rings.fill(Qt::transparent);
-        QPainter painter(&m_rings);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::NoBrush);
-        for (int ring = 1; ring <= kRingCount; ++ring) {
-            painter.setPen(QPen(Colors::withOpacity(Colors::primary(), ringOpacity(ring)), 1.0));
-            const double radius = ringDiameter(ring) / 2;
-            painter.drawEllipse(QPointF(side / 2, side / 2), radius, radius);
-        }
-    }
-    return m_rings;
+    const QPointF middle = centre();
+    update(QRectF(middle.x() - kBlipSide / 2, middle.y() - kBlipSide / 2, kBlipSide, kBlipSide).toAlignedRect());
 }
 
-const QPixmap &ScanRadarDial::beam(qreal devicePixelRatio)
-{
-    const qreal density = layerDensity(devicePixelRatio);
-    if (m_beam.isNull() || m_beam.devicePixelRatio() != density) {
-        const double side = kBeamDiameter;
-        m_beam = QPixmap(QSizeF(side * density, side * density).toSize());
-        m_beam.setDevicePixelRatio(density);
-        m_beam.fill(Qt::transparent);
-        QPainter painter(&m_beam);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre(side / 2, side / 2);
-        // Stops at 0, 20, 40 and 60 degrees clockwise on screen; Qt's conical gradient runs
-        // counter-clockwise, so a clockwise angle a sits at 1 − a / 360.
-        QConicalGradient fill(centre, 0.0);
-        fill.setColorAt(0.0, Colors::withOpacity(Colors::primary(), 0.1));
-        fill.setColorAt(1.0 - 60.0 / 360.0, Colors::withOpacity(Colors::primary(), 0.1));
-        fill.setColorAt(1.0 - 40.0 / 360.0, Colors::withOpacity(Colors::primary(), 0.7));
-        fill.setColorAt(1.0 - 20.0 / 360.0, Colors::withOpacity(Colors::primary(), 0.3));
-        fill.setColorAt(1.0, Colors::withOpacity(Colors::primary(), 0.0));
-        painter.fillPath(RadarBeam().path(QRectF(0, 0, side, side)), fill);
-    }
-    return m_beam;
-}
-
-void ScanRadarDial::paintEvent(QPaintEvent *)
+void ScanRadarDial::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    const QRect dirty = event->rect();
+    const QPointF middle = centre();
+    if (dirty.intersects(m_layers.ringsBounds(middle, m_pulseScale)))
+        m_layers.paintRings(painter, middle, m_pulseScale);
+    if (dirty.intersects(m_layers.dotBounds(middle)))
+        m_layers.paintDot(painter, middle);
+    if (dirty.intersects(m_layers.beamBounds(middle, m_rotationAngle)))
+        m_layers.paintBeam(painter, middle, m_rotationAngle);
+
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPointF centre = QRectF(rect()).center();
-    const qreal density = devicePixelRatioF();
-
-    const QPixmap &ringLayer = rings(density);
-    const double ringSide = ringLayer.width() / ringLayer.devicePixelRatio();
-    painter.save();
-    painter.translate(centre);
-    painter.scale(m_pulseScale, m_pulseScale);
-    painter.drawPixmap(QPointF(-ringSide / 2, -ringSide / 2), ringLayer);
-    painter.restore();
-
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Colors::primary());
-    painter.drawEllipse(centre, kDotDiameter / 2, kDotDiameter / 2);
-
-    painter.save();
-    painter.translate(centre);
-    painter.rotate(m_rotationAngle);
-    painter.drawPixmap(QPointF(-kBeamDiameter / 2, -kBeamDiameter / 2), beam(density));
-    painter.restore();
-
     const std::array<QPointF, kBlipCount> offsets = blipOffsets();
     for (int k = 0; k < kBlipCount; ++k) {
         painter.setBrush(Colors::withOpacity(m_blipColor, kBlipOpacity * shownBlipOpacity(k)));
-        painter.drawEllipse(centre + offsets[k], kBlipDiameter / 2, kBlipDiameter / 2);
+        painter.drawEllipse(middle + offsets[k], kBlipDiameter / 2, kBlipDiameter / 2);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "RadarLayers.h"
+
 #include <QColor>
-#include <QPixmap>
 #include <QPointF>
 #include <QWidget>
 
@@ -14,9 +15,9 @@ class RepeatingAnimation;
 // 110 % (1.5 s each way), a beam turning clockwise once every 2 s, a centre dot, and eight
 // blips scattered within 50 points of the centre on each axis. The blips stand dim until the
 // sweep starts, light up within 0.3 s of it (moving to fresh places on the way) and stay lit;
-// each scatter() moves all eight to new places at once. Rings and beam are drawn once into
-// pixmaps and only scaled and turned per frame; a frame repaints only the square the moving
-// parts cover, and nothing ticks while the dial is hidden. Main thread.
+// each scatter() moves all eight to new places at once. Rings, dot and beam are the radar
+// layers (made once, only scaled and turned per frame); a frame repaints only the bounds of
+// what moved, and nothing ticks while the dial is hidden. Main thread.
 
 class ScanRadarDial : public QWidget
 {
@@ -29,8 +30,6 @@ public:
     static constexpr double kBlipReach = 50;
     static constexpr double kBlipDiameter = 3;
     static constexpr double kBlipOpacity = 0.8;
-    static constexpr double kBeamDiameter = 120;
-    static constexpr double kDotDiameter = 8;
     static constexpr double kPulseScale = 1.1;
 
     // Ring i (1 to 4): 30 i points across, primary at 0.3 − 0.05 i.
@@ -60,9 +59,9 @@ protected:
 
 private:
     void startRadarAnimation();
-    void updateMovingParts();
-    const QPixmap &rings(qreal devicePixelRatio);
-    const QPixmap &beam(qreal devicePixelRatio);
+    QPointF centre() const;
+    // The blips have no layer: a change of theirs repaints the square they stay in.
+    void updateBlips();
 
     QColor m_blipColor;
     double m_rotationAngle = 0;
@@ -76,6 +75,6 @@ private:
     RepeatingAnimation *m_rotation;
     RepeatingAnimation *m_pulse;
     Animation *m_blipAnimation;
-    QPixmap m_rings;
-    QPixmap m_beam;
+    // Rings spaced as above give the 120-point beam and the 8-point dot.
+    RadarLayers m_layers{ringDiameter(1)};
 };

@@ -56,12 +56,6 @@ StatCardView::StatCardView(const QString &title, const QString &value, const QSt
     connect(m_pulse, &RepeatingAnimation::valueChanged, this, [this] { update(); });
 }
 
-void StatCardView::setTitle(const QString &title)
-{
-    m_title = title;
-    update();
-}
-
 void StatCardView::setValue(const QString &value)
 {
     m_value = value;

@@ -19,7 +19,6 @@ public:
     StatCardView(const QString &title, const QString &value, const QString &subtitle, SymbolName icon,
                  const QColor &color, bool isAnimated = false, QWidget *parent = nullptr);
 
-    void setTitle(const QString &title);
     void setValue(const QString &value);
     void setSubtitle(const QString &subtitle);
     void setIcon(SymbolName icon);

@@ -76,13 +76,6 @@ void TechButton::setPadding(const QMarginsF &padding)
     update();
 }
 
-void TechButton::setTextFont(const QFont &font)
-{
-    m_label.font = font;
-    updateGeometry();
-    update();
-}
-
 SymbolLabel TechButton::label() const
 {
     SymbolLabel label = m_label;

@@ -26,7 +26,6 @@ public:
     void setSymbol(SymbolName name, double pointSize, QFont::Weight weight);
     void setSpacing(double spacing);
     void setPadding(const QMarginsF &padding);
-    void setTextFont(const QFont &font);
     // The scale while the pointer is over the button; 1 (the default) keeps it still.
     void setHoverScale(double scale);
 

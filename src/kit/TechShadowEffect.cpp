@@ -99,16 +99,27 @@ QRectF TechShadowEffect::boundingRectFor(const QRectF &rect) const
 
 const QImage &TechShadowEffect::shadowOf(const QPixmap &source, double devicePixelRatio)
 {
-    if (source.cacheKey() == m_shadowSourceKey && !m_shadow.isNull())
-        return m_shadow;
+    // A widget hands over a new pixmap on every paint, so the shadow is kept while the shape it
+    // is made from stays the same: a hover-scale or pulse frame only repaints, it does not blur.
     const QImage shape = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = shape.width();
     const int height = shape.height();
-    std::vector<float> alpha(size_t(width) * size_t(height));
+    QImage shapeAlpha(width, height, QImage::Format_Alpha8);
     for (int y = 0; y < height; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(shape.constScanLine(y));
+        uchar *alphaRow = shapeAlpha.scanLine(y);
         for (int x = 0; x < width; ++x)
-            alpha[size_t(y) * size_t(width) + size_t(x)] = float(qAlpha(row[x]));
+            alphaRow[x] = uchar(qAlpha(row[x]));
+    }
+    if (!m_shadow.isNull() && shapeAlpha == m_shadowShape && devicePixelRatio == m_shadowDevicePixelRatio
+        && source.devicePixelRatio() == m_shadow.devicePixelRatio())
+        return m_shadow;
+
+    std::vector<float> alpha(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = shapeAlpha.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            alpha[size_t(y) * size_t(width) + size_t(x)] = float(row[x]);
     }
     for (int size : boxSizes(m_shadowRadius * devicePixelRatio)) {
         boxBlur(alpha, width, height, (size - 1) / 2, true);
@@ -126,7 +137,9 @@ const QImage &TechShadowEffect::shadowOf(const QPixmap &source, double devicePix
             row[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
         }
     }
-    m_shadowSourceKey = source.cacheKey();
+    m_shadowShape = shapeAlpha;
+    m_shadowDevicePixelRatio = devicePixelRatio;
+    ++m_shadowsMade;
     return m_shadow;
 }
 

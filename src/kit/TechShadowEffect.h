@@ -29,6 +29,8 @@ public:
     QPointF offset() const { return m_offset; }
     std::optional<QColor> outlineColor() const { return m_outlineColor; }
     double scale() const { return m_scale; }
+    // How many times the shadow was blurred; a repaint of the same shape reuses the last one.
+    int shadowsMade() const { return m_shadowsMade; }
 
     // The area drawn for a widget of `rect`: shadow, outline and scale included.
     QRectF boundingRectFor(const QRectF &rect) const override;
@@ -45,6 +47,9 @@ private:
     std::optional<QColor> m_outlineColor;
     double m_outlineCornerRadius = 0;
     double m_scale = 1.0;
-    qint64 m_shadowSourceKey = 0;
+    // The alpha of the source the shadow was made from, and the scale it was blurred at.
+    QImage m_shadowShape;
+    double m_shadowDevicePixelRatio = 0;
     QImage m_shadow;
+    int m_shadowsMade = 0;
 };

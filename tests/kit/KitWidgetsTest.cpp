@@ -35,6 +35,7 @@ private slots:
     void repeatingAnimationRunsOnlyWhileShown();
     void techCardAddsNoSizeAndShadowsDownward();
     void glowSpreadsEvenly();
+    void shadowIsBlurredAgainOnlyWhenTheShapeChanges();
     void techButtonIgnoresClicksWhileDisabled();
     void techButtonGrowsWhileHovered();
     void scanButtonWithoutHoverScaleStaysStill();
@@ -122,6 +123,24 @@ void KitWidgetsTest::glowSpreadsEvenly()
     const QRectF bounds = effect->boundingRectFor(QRectF(0, 0, 60, 60));
     QCOMPARE(-bounds.top(), bounds.bottom() - 60);
     QCOMPARE(-bounds.left(), bounds.right() - 60);
+}
+
+void KitWidgetsTest::shadowIsBlurredAgainOnlyWhenTheShapeChanges()
+{
+    QWidget host;
+    host.resize(260, 200);
+    auto *card = new TechCard(&host);
+    card->setGeometry(40, 40, 150, 70);
+    auto *effect = qobject_cast<TechShadowEffect *>(card->graphicsEffect());
+    QVERIFY(effect);
+    const QImage first = host.grab().toImage();
+    QCOMPARE(effect->shadowsMade(), 1);
+    // Painting the same card again, as every frame of an animation does, reuses the shadow.
+    QCOMPARE(host.grab().toImage(), first);
+    QCOMPARE(effect->shadowsMade(), 1);
+    card->resize(150, 90);
+    host.grab();
+    QCOMPARE(effect->shadowsMade(), 2);
 }
 
 void KitWidgetsTest::techButtonIgnoresClicksWhileDisabled()

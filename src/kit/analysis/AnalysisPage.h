@@ -35,8 +35,6 @@ public:
     void setResults(QWidget *results);
     QWidget *results() const { return m_results; }
 
-    ScrollPage *scrollPage() const { return m_page; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

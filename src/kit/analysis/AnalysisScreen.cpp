@@ -4,6 +4,7 @@
 #include "AnalysisLoadingCard.h"
 #include "AnalysisParameterPanel.h"
 #include "AnalyzeButton.h"
+#include "kit/BatchedUpdate.h"
 
 #include <QVBoxLayout>
 
@@ -11,7 +12,9 @@ AnalysisScreen::AnalysisScreen(const AnalysisScreenTexts &texts, QWidget *parent
     : QWidget(parent), m_header(new AnalysisHeader(texts.title, texts.subtitle, texts.badges)),
       m_panel(new AnalysisParameterPanel(texts.selectionCaption, texts.selectionNames, texts.selectionSectionName)),
       m_button(new AnalyzeButton(texts.startText)), m_loadingCard(new AnalysisLoadingCard(texts.loadingDetail)),
-      m_errorCard(new AnalysisErrorCard), m_page(new AnalysisPage(m_header, m_panel, m_button, m_loadingCard, m_errorCard))
+      m_errorCard(new AnalysisErrorCard),
+      m_page(new AnalysisPage(m_header, m_panel, m_button, m_loadingCard, m_errorCard)),
+      m_batch(new BatchedUpdate(this, [this] { updateState(); }))
 {
     m_header->setObjectName(QStringLiteral("headerSection"));
     m_panel->setObjectName(QStringLiteral("controlPanel"));
@@ -51,14 +54,5 @@ void AnalysisScreen::scheduleUpdate()
 {
     // The model announces each field of a batch on its own; the state view changes once per
     // batch, never between two fields of it.
-    if (m_updateScheduled)
-        return;
-    m_updateScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_updateScheduled = false;
-            updateState();
-        },
-        Qt::QueuedConnection);
+    m_batch->schedule();
 }

@@ -14,6 +14,7 @@ class AnalysisErrorCard;
 class AnalysisLoadingCard;
 class AnalysisParameterPanel;
 class AnalyzeButton;
+class BatchedUpdate;
 
 // The texts that make one analysis screen of the shared layout its own.
 struct AnalysisScreenTexts
@@ -71,5 +72,5 @@ private:
     AnalysisLoadingCard *m_loadingCard;
     AnalysisErrorCard *m_errorCard;
     AnalysisPage *m_page;
-    bool m_updateScheduled = false;
+    BatchedUpdate *m_batch;
 };

@@ -33,13 +33,12 @@ const QColor &gray()
 
 const QColor &white()
 {
-    return DesignSystem::Colors::textPrimary();
+    return DesignSystem::Colors::white();
 }
 
 const QColor &black()
 {
-    static const QColor color = QColor::fromRgbF(0.0f, 0.0f, 0.0f);
-    return color;
+    return DesignSystem::Colors::black();
 }
 
 } // namespace ChartColors

@@ -18,8 +18,7 @@ constexpr double kItemSpacing = 8;
 } // namespace
 
 ChartLegendRow::ChartLegendRow(QList<ChartLegendItem> items, QWidget *parent)
-    : QWidget(parent), m_items(std::move(items)), m_textColor(ChartColors::white()),
-      m_trailingTextColor(ChartColors::gray())
+    : QWidget(parent), m_items(std::move(items))
 {
     setFont(Typography::caption2());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -29,18 +28,6 @@ void ChartLegendRow::setTrailingText(const QString &text)
 {
     m_trailingText = text;
     updateGeometry();
-    update();
-}
-
-void ChartLegendRow::setTextColor(const QColor &color)
-{
-    m_textColor = color;
-    update();
-}
-
-void ChartLegendRow::setTrailingTextColor(const QColor &color)
-{
-    m_trailingTextColor = color;
     update();
 }
 
@@ -70,10 +57,10 @@ void ChartLegendRow::paintEvent(QPaintEvent *)
         painter.fillRect(QRectF(QPointF(x, middle - item.swatchSize.height() / 2), item.swatchSize), item.color);
         x += item.swatchSize.width() + kSwatchSpacing;
         const double textWidth = metrics.horizontalAdvance(item.text);
-        painter.setPen(m_textColor);
+        painter.setPen(ChartColors::white());
         painter.drawText(QRectF(x, bounds.top(), textWidth, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter, item.text);
         x += textWidth + kItemSpacing;
     }
-    painter.setPen(m_trailingTextColor);
+    painter.setPen(ChartColors::gray());
     painter.drawText(bounds, Qt::AlignRight | Qt::AlignVCenter, m_trailingText);
 }

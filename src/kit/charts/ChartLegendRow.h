@@ -18,7 +18,8 @@ struct ChartLegendItem
 };
 
 // A legend above a chart: its entries from the leading edge, and a text such as the current
-// value at the trailing edge, in caption-2. Setters store and repaint. Main thread.
+// value at the trailing edge, in caption-2: the names in white, the trailing text in grey.
+// Setters store and repaint. Main thread.
 class ChartLegendRow : public QWidget
 {
     Q_OBJECT
@@ -30,8 +31,6 @@ public:
     QString trailingText() const { return m_trailingText; }
 
     void setTrailingText(const QString &text);
-    void setTextColor(const QColor &color);
-    void setTrailingTextColor(const QColor &color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -42,6 +41,4 @@ protected:
 private:
     QList<ChartLegendItem> m_items;
     QString m_trailingText;
-    QColor m_textColor;
-    QColor m_trailingTextColor;
 };

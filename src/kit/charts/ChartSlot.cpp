@@ -1,11 +1,14 @@
 #include "ChartSlot.h"
 
+#include "kit/BatchedUpdate.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-ChartSlot::ChartSlot(int height, Builder build, QWidget *parent) : QWidget(parent), m_build(std::move(build))
+ChartSlot::ChartSlot(int height, Builder build, QWidget *parent)
+    : QWidget(parent), m_build(std::move(build)), m_check(new BatchedUpdate(this, [this] { buildIfInView(); }))
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -86,17 +89,10 @@ void ChartSlot::followScrollAreas()
 
 void ChartSlot::scheduleCheck()
 {
-    if (m_chart || m_checkScheduled)
+    if (m_chart)
         return;
     // After the layout pass or the scroll that moved things has ended, once per burst.
-    m_checkScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_checkScheduled = false;
-            buildIfInView();
-        },
-        Qt::QueuedConnection);
+    m_check->schedule();
 }
 
 void ChartSlot::buildIfInView()

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class BatchedUpdate;
 class QAbstractScrollArea;
 
 // A place of fixed height in a page for a chart that is made the first time any of the place
@@ -44,6 +45,6 @@ private:
 
     Builder m_build;
     QWidget *m_chart = nullptr;
-    bool m_checkScheduled = false;
+    BatchedUpdate *m_check;
     bool m_following = false;
 };
