@@ -7,11 +7,21 @@ namespace vantorel {
 
 const QString AnalysisModel::kFormatMessage = QStringLiteral("请输入正确的合约格式，例如: BTCUSDT");
 
-AnalysisModel::AnalysisModel(AnalysisModelSettings settings, QObject *parent)
+AnalysisModel::AnalysisModel(AnalysisModelOptions options, QString failurePrefix, QObject *parent)
     : ModelBase(parent)
-    , m_settings(std::move(settings))
-    , m_client(m_settings.client ? m_settings.client : std::make_shared<BinanceAPI>())
+    , m_options(std::move(options))
+    , m_failurePrefix(std::move(failurePrefix))
+    , m_client(m_options.client ? m_options.client : std::make_shared<BinanceAPI>())
 {
+}
+
+std::vector<std::string> AnalysisModel::selectionNames(const QSet<QString> &selection)
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(selection.size()));
+    for (const QString &name : selection)
+        names.push_back(name.toStdString());
+    return names;
 }
 
 void AnalysisModel::updateSelectedSymbol(const QString &symbol)
@@ -49,7 +59,7 @@ void AnalysisModel::endRun(bool succeeded, const std::string &failure, SnapshotT
     if (succeeded)
         setLastUpdate(localTimeOfDay(finishedAt));
     else
-        setErrorMessage(m_settings.failurePrefix + QString::fromStdString(failure));
+        setErrorMessage(m_failurePrefix + QString::fromStdString(failure));
     setIsLoading(false);
     emit analysisEnded();
 }

@@ -5,6 +5,7 @@
 #include "ScanRun.h"
 #include "SnapshotTime.h"
 
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -13,18 +14,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class BinanceAPI;
 
 namespace vantorel {
 
-// What one analysis model is told when it is made; each model's Options fills it.
-struct AnalysisModelSettings
+// What an analysis model is told when it is made, with the application's defaults; each
+// analysis model names it its Options.
+struct AnalysisModelOptions
 {
-    std::shared_ptr<BinanceAPI> client;       // none: a client of BinanceAPI::environmentBaseURL()
-    std::chrono::milliseconds rateLimitPause; // after a 429 or 418 without Retry-After
-    WallClock clock;
-    QString failurePrefix;                    // before the error's text in errorMessage
+    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    std::shared_ptr<BinanceAPI> client;
+    // The pause after a 429 or 418 reply that carries no Retry-After.
+    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
+    WallClock clock = systemNow;
 };
 
 // The state and machinery the two analyses of one contract share: the user's symbol and
@@ -57,7 +61,11 @@ signals:
     void analysisEnded();
 
 protected:
-    AnalysisModel(AnalysisModelSettings settings, QObject *parent);
+    // `failurePrefix` stands before a failed run's error text in errorMessage.
+    AnalysisModel(AnalysisModelOptions options, QString failurePrefix, QObject *parent);
+
+    // The selected names as plain strings, for the pipeline to put in its order.
+    static std::vector<std::string> selectionNames(const QSet<QString> &selection);
 
     // Starts one run and returns at once; ignored while one runs. A symbol that fails the
     // format check only sets the format message. `work` runs on a worker with the run's
@@ -76,7 +84,8 @@ private:
     void setErrorMessage(const QString &value);
     void setLastUpdate(const QString &value);
 
-    AnalysisModelSettings m_settings;
+    AnalysisModelOptions m_options;
+    QString m_failurePrefix;
     std::shared_ptr<BinanceAPI> m_client;
     QString m_selectedSymbol = QStringLiteral("BTCUSDT");
     QString m_selectedTimeFrame = QStringLiteral("15m");
@@ -91,7 +100,7 @@ void AnalysisModel::startAnalysis(std::function<Result(ScanRun &run)> work, std:
     if (!beginRun())
         return;
     ModelTask::start(this, [this, work = std::move(work), publish = std::move(publish), client = m_client,
-                            pause = m_settings.rateLimitPause, clock = m_settings.clock](ModelTask &task) {
+                            pause = m_options.rateLimitPause, clock = m_options.clock](ModelTask &task) {
         ScanRun run(*client, task.stopToken(), pause);
         std::optional<Result> result;
         std::string failure;

@@ -20,10 +20,11 @@
 template <typename View, typename Model>
 struct AnalysisScreenWindow
 {
-    AnalysisScreenWindow()
+    // `client`: the exchange the model asks; none: the local exchange.
+    explicit AnalysisScreenWindow(std::shared_ptr<BinanceAPI> client = nullptr)
     {
         typename Model::Options options;
-        options.client = testClient();
+        options.client = client ? std::move(client) : testClient();
         view = new View(vantorel::makeModel<Model>(std::move(options)));
         auto *layout = new QVBoxLayout(&frame);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -5,8 +5,7 @@
 #include "analysis/FactorAnalysisEngine.h"
 
 FactorAnalysisDataModel::FactorAnalysisDataModel(Options options, QObject *parent)
-    : AnalysisModel({std::move(options.client), options.rateLimitPause, options.clock, QStringLiteral("因子分析失败: ")},
-                    parent)
+    : AnalysisModel(std::move(options), QStringLiteral("因子分析失败: "), parent)
 {
 }
 
@@ -24,11 +23,7 @@ int64_t FactorAnalysisDataModel::getTimeToleranceSeconds() const
 
 std::vector<std::string> FactorAnalysisDataModel::orderedFactors() const
 {
-    std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(m_selectedFactors.size()));
-    for (const QString &name : m_selectedFactors)
-        names.push_back(name.toStdString());
-    return vantorel::factor::visitingOrder(names);
+    return vantorel::factor::visitingOrder(selectionNames(m_selectedFactors));
 }
 
 void FactorAnalysisDataModel::performFactorAnalysis()

@@ -2,28 +2,14 @@
 
 #include "FactorAnalysisRecords.h"
 #include "runtime/AnalysisModel.h"
-#include "runtime/SnapshotTime.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 
-#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-class BinanceAPI;
-
-struct FactorAnalysisDataModelOptions
-{
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
-    std::shared_ptr<BinanceAPI> client;
-    // The pause after a 429 or 418 reply that carries no Retry-After.
-    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
-    vantorel::WallClock clock = vantorel::systemNow;
-};
 
 // The factor analysis of one contract behind its screen: holds the user's symbol, period and
 // factor set, runs one analysis on request and publishes the aligned rows and the statistics.
@@ -35,7 +21,7 @@ class FactorAnalysisDataModel : public vantorel::AnalysisModel
     Q_OBJECT
 
 public:
-    using Options = FactorAnalysisDataModelOptions;
+    using Options = vantorel::AnalysisModelOptions;
 
     explicit FactorAnalysisDataModel(Options options = {}, QObject *parent = nullptr);
     ~FactorAnalysisDataModel() override;

@@ -68,6 +68,8 @@ FactorAnalysisView::FactorAnalysisView(std::shared_ptr<FactorAnalysisDataModel> 
             &FactorAnalysisDataModel::updateSelectedFactors);
     connect(analyzeButton(), &AnalyzeButton::clicked, dataModel, &FactorAnalysisDataModel::performFactorAnalysis);
     connect(dataModel, &FactorAnalysisDataModel::changed, this, &FactorAnalysisView::modelChanged);
+    // Results change only when a run ends, so an edit or a loading flip never rebuilds the cards.
+    connect(dataModel, &FactorAnalysisDataModel::analysisEnded, this, [this] { m_resultsStale = true; });
     modelChanged();
     updateState();
 }
@@ -93,14 +95,8 @@ void FactorAnalysisView::updateState()
     const FactorAnalysisDataModel &model = *m_dataModel;
     const State state =
         AnalysisPage::stateFor(model.isLoading(), !model.errorMessage().isEmpty(), !model.factorResults().empty());
-    const std::array<bool, 3> sections{!model.icirAnalysis().empty(), !model.correlationMatrix().empty(),
-                                       !model.factorEffectiveness().empty()};
-    const bool changed = !m_shownRows || m_shownResults != model.factorResults()
-                         || *m_shownRows != model.historicalData() || m_shownSections != sections;
-    showOutcome(model.lastUpdate(), model.errorMessage(), state, changed, [&] {
-        m_shownResults = model.factorResults();
-        m_shownRows = std::make_shared<const std::vector<FactorData>>(model.historicalData());
-        m_shownSections = sections;
+    showOutcome(model.lastUpdate(), model.errorMessage(), state, m_resultsStale, [this] {
+        m_resultsStale = false;
         return buildResultsSection();
     });
 }
@@ -113,20 +109,22 @@ QWidget *FactorAnalysisView::buildResultsSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(Spacing::xl));
 
+    const FactorAnalysisDataModel &model = *m_dataModel;
     m_grid = new AnalysisResultsGrid(QStringLiteral("因子分析结果"), QStringLiteral("样本数量: ") + kSampleCount);
     m_grid->setObjectName(QStringLiteral("factorResultsGrid"));
-    for (const FactorAnalysisResult &result : m_shownResults)
-        m_grid->addCard(new FactorResultCard(result, m_shownRows));
+    const auto rows = std::make_shared<const std::vector<FactorData>>(model.historicalData());
+    for (const FactorAnalysisResult &result : model.factorResults())
+        m_grid->addCard(new FactorResultCard(result, rows));
     column->addWidget(m_grid);
 
-    if (m_shownSections[0])
+    if (!model.icirAnalysis().empty())
         column->addWidget(placeholderSection(QStringLiteral("icirAnalysisSection"), QStringLiteral("IC/IR时间序列分析"),
                                              QStringLiteral("IC/IR分析结果将在此显示")));
-    if (m_shownSections[1])
+    if (!model.correlationMatrix().empty())
         column->addWidget(placeholderSection(QStringLiteral("correlationMatrixSection"),
                                              QStringLiteral("因子相关性矩阵"),
                                              QStringLiteral("相关性矩阵将在此显示")));
-    if (m_shownSections[2])
+    if (!model.factorEffectiveness().empty())
         column->addWidget(placeholderSection(QStringLiteral("factorEffectivenessSection"),
                                              QStringLiteral("因子有效性评估"),
                                              QStringLiteral("因子有效性评估结果将在此显示")));

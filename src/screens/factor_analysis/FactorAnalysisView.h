@@ -1,11 +1,8 @@
 #pragma once
 
-#include "FactorAnalysisRecords.h"
 #include "kit/analysis/AnalysisScreen.h"
 
-#include <array>
 #include <memory>
-#include <vector>
 
 class AnalysisResultsGrid;
 class FactorAnalysisDataModel;
@@ -38,9 +35,7 @@ private:
 
     std::shared_ptr<FactorAnalysisDataModel> m_dataModel;
     AnalysisResultsGrid *m_grid = nullptr;
-
-    // What the shown results were built from.
-    std::vector<FactorAnalysisResult> m_shownResults;
-    std::shared_ptr<const std::vector<FactorData>> m_shownRows;
-    std::array<bool, 3> m_shownSections{};
+    // Whether the model has ended a run since the results view was built (true at first,
+    // so a model that already holds results shows them).
+    bool m_resultsStale = true;
 };

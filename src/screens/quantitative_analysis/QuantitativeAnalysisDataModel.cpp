@@ -3,8 +3,7 @@
 #include "QuantitativeAnalysisPipeline.h"
 
 QuantitativeAnalysisDataModel::QuantitativeAnalysisDataModel(Options options, QObject *parent)
-    : AnalysisModel({std::move(options.client), options.rateLimitPause, options.clock, QStringLiteral("量化分析失败: ")},
-                    parent)
+    : AnalysisModel(std::move(options), QStringLiteral("量化分析失败: "), parent)
 {
 }
 
@@ -17,11 +16,7 @@ void QuantitativeAnalysisDataModel::updateSelectedIndicators(const QSet<QString>
 
 std::vector<std::string> QuantitativeAnalysisDataModel::orderedIndicators() const
 {
-    std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(m_selectedIndicators.size()));
-    for (const QString &name : m_selectedIndicators)
-        names.push_back(name.toStdString());
-    return QuantitativeAnalysisPipeline::visitingOrder(names);
+    return QuantitativeAnalysisPipeline::visitingOrder(selectionNames(m_selectedIndicators));
 }
 
 void QuantitativeAnalysisDataModel::performQuantitativeAnalysis()

@@ -2,27 +2,13 @@
 
 #include "QuantitativeAnalysisRecords.h"
 #include "runtime/AnalysisModel.h"
-#include "runtime/SnapshotTime.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
-
-class BinanceAPI;
-
-struct QuantitativeAnalysisDataModelOptions
-{
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
-    std::shared_ptr<BinanceAPI> client;
-    // The pause after a 429 or 418 reply that carries no Retry-After.
-    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
-    vantorel::WallClock clock = vantorel::systemNow;
-};
 
 // The quantitative analysis of one contract behind its screen: holds the user's symbol,
 // period and indicator set, fetches 500 klines on request and publishes the rows and one
@@ -34,7 +20,7 @@ class QuantitativeAnalysisDataModel : public vantorel::AnalysisModel
     Q_OBJECT
 
 public:
-    using Options = QuantitativeAnalysisDataModelOptions;
+    using Options = vantorel::AnalysisModelOptions;
 
     explicit QuantitativeAnalysisDataModel(Options options = {}, QObject *parent = nullptr);
     ~QuantitativeAnalysisDataModel() override;

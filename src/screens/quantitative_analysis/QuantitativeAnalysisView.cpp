@@ -55,6 +55,8 @@ QuantitativeAnalysisView::QuantitativeAnalysisView(std::shared_ptr<QuantitativeA
     connect(analyzeButton(), &AnalyzeButton::clicked, dataModel,
             &QuantitativeAnalysisDataModel::performQuantitativeAnalysis);
     connect(dataModel, &QuantitativeAnalysisDataModel::changed, this, &QuantitativeAnalysisView::modelChanged);
+    // Results change only when a run ends, so an edit or a loading flip never rebuilds the cards.
+    connect(dataModel, &QuantitativeAnalysisDataModel::analysisEnded, this, [this] { m_resultsStale = true; });
     modelChanged();
     updateState();
 }
@@ -80,11 +82,8 @@ void QuantitativeAnalysisView::updateState()
     const QuantitativeAnalysisDataModel &model = *m_dataModel;
     const State state =
         AnalysisPage::stateFor(model.isLoading(), !model.errorMessage().isEmpty(), !model.technicalResults().empty());
-    const bool changed =
-        !m_shownRows || m_shownResults != model.technicalResults() || *m_shownRows != model.historicalData();
-    showOutcome(model.lastUpdate(), model.errorMessage(), state, changed, [&] {
-        m_shownResults = model.technicalResults();
-        m_shownRows = std::make_shared<const std::vector<QuantitativeFactorData>>(model.historicalData());
+    showOutcome(model.lastUpdate(), model.errorMessage(), state, m_resultsStale, [this] {
+        m_resultsStale = false;
         return buildResultsSection();
     });
 }
@@ -97,10 +96,12 @@ QWidget *QuantitativeAnalysisView::buildResultsSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(Spacing::xl));
 
+    const QuantitativeAnalysisDataModel &model = *m_dataModel;
     m_grid = new AnalysisResultsGrid(QStringLiteral("技术指标分析结果"), QStringLiteral("样本数量: ") + kSampleCount);
     m_grid->setObjectName(QStringLiteral("technicalResultsGrid"));
-    for (const TechnicalIndicatorResult &result : m_shownResults)
-        m_grid->addCard(new TechnicalIndicatorCard(result, m_shownRows));
+    const auto rows = std::make_shared<const std::vector<QuantitativeFactorData>>(model.historicalData());
+    for (const TechnicalIndicatorResult &result : model.technicalResults())
+        m_grid->addCard(new TechnicalIndicatorCard(result, rows));
     column->addWidget(m_grid);
     return section;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "QuantitativeAnalysisRecords.h"
 #include "kit/analysis/AnalysisScreen.h"
 
 #include <memory>
-#include <vector>
 
 class AnalysisResultsGrid;
 class QuantitativeAnalysisDataModel;
@@ -37,8 +35,7 @@ private:
 
     std::shared_ptr<QuantitativeAnalysisDataModel> m_dataModel;
     AnalysisResultsGrid *m_grid = nullptr;
-
-    // What the shown results were built from.
-    std::vector<TechnicalIndicatorResult> m_shownResults;
-    std::shared_ptr<const std::vector<QuantitativeFactorData>> m_shownRows;
+    // Whether the model has ended a run since the results view was built (true at first,
+    // so a model that already holds results shows them).
+    bool m_resultsStale = true;
 };

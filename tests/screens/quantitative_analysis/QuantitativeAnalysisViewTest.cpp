@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
+#include "client/BinanceAPI.h"
 #include "kit/AnalysisScreenWindow.h"
 #include "kit/InfoBadge.h"
 #include "kit/LoadingIndicatorView.h"
@@ -21,6 +22,7 @@
 #include "screens/quantitative_analysis/TechnicalIndicatorCard.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
+#include "support/TestServer.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +31,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <cmath>
 
 using State = QuantitativeAnalysisView::State;
 
@@ -44,6 +48,22 @@ bool analyse(Screen &screen)
 {
     QTest::mouseClick(&screen.button(), Qt::LeftButton);
     return screen.waitForAnalysisEnd();
+}
+
+// `count` 15-minute klines whose closes sit at the top of the double range: the sums behind
+// the moving averages overflow, so MACD's figures are not numbers.
+std::string overflowingKlines(int count)
+{
+    std::string body = "[";
+    for (int i = 0; i < count; ++i) {
+        const int64_t open = 1'700'000'000'000 + int64_t(i) * 900'000;
+        body += (i ? "," : "") + QStringLiteral("[%1,\"1e308\",\"1e308\",\"1e308\",\"1e308\",\"10\",%2,\"10\",5,"
+                                                 "\"5\",\"5\",\"0\"]")
+                                      .arg(open)
+                                      .arg(open + 899'999)
+                                      .toStdString();
+    }
+    return body + "]";
 }
 
 } // namespace
@@ -70,6 +90,7 @@ private slots:
     void indicatorsGoStraightIntoTheModel();
     void analysisFromButtonToCards();
     void anErrorCoversEarlierResults();
+    void editsKeepTheCardsOfFiguresThatAreNotNumbers();
     void leavingTheTabLetsTheRunEndAndStartsAfresh();
 };
 
@@ -233,6 +254,35 @@ void QuantitativeAnalysisViewTest::leavingTheTabLetsTheRunEndAndStartsAfresh()
     QVERIFY(second);
     QCOMPARE(second->state(), State::nothing);
     QCOMPARE(second->dataModel()->selectedIndicators(), QSet<QString>{QStringLiteral("MACD")});
+}
+
+void QuantitativeAnalysisViewTest::editsKeepTheCardsOfFiguresThatAreNotNumbers()
+{
+    TestServer server;
+    server.setReply(kKlines, {200, overflowingKlines(60)});
+    Screen screen(std::make_shared<BinanceAPI>(server.baseURL()));
+    QVERIFY(screen.show());
+    QVERIFY(analyse(screen));
+    QTRY_COMPARE(screen.view->state(), State::results);
+    QVERIFY(std::isnan(screen.model().technicalResults().front().currentValue));
+    const QPointer<AnalysisResultsGrid> grid = screen.view->technicalResultsGrid();
+    const QPointer<AnalysisResultCard> card = grid->cards().first();
+
+    // Edits and choices in the panel, each followed by its update, rebuild no card.
+    QTest::keyClick(screen.panel().symbolEdit(), Qt::Key_Backspace);
+    QCoreApplication::sendPostedEvents();
+    screen.find<ChoiceChip>(QStringLiteral("period4h"))->click();
+    QCoreApplication::sendPostedEvents();
+    screen.find<SelectionCheckBox>(QStringLiteral("selectStochRSI"))->click();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(card);
+    QCOMPARE(screen.view->technicalResultsGrid(), grid.data());
+    QCOMPARE(grid->cards().first(), card.data());
+
+    // A screen made on a model that already holds results shows them at once.
+    QuantitativeAnalysisView second(screen.view->dataModel());
+    QTRY_COMPARE(second.state(), State::results);
+    QCOMPARE(second.technicalResultsGrid()->cards().size(), grid->cards().size());
 }
 
 VANTOREL_TEST(QuantitativeAnalysisViewTest)
