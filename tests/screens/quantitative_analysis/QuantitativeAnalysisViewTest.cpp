@@ -259,7 +259,9 @@ void QuantitativeAnalysisViewTest::leavingTheTabLetsTheRunEndAndStartsAfresh()
 void QuantitativeAnalysisViewTest::editsKeepTheCardsOfFiguresThatAreNotNumbers()
 {
     TestServer server;
-    server.setReply(kKlines, {200, overflowingKlines(60)});
+    TestServer::Reply klines;
+    klines.body = overflowingKlines(60);
+    server.setReply(kKlines, klines);
     Screen screen(std::make_shared<BinanceAPI>(server.baseURL()));
     QVERIFY(screen.show());
     QVERIFY(analyse(screen));
