@@ -16,13 +16,6 @@ constexpr int kBarWidth = 300;
 // The gap between the items of a line of label and value.
 constexpr int kLineSpacing = 8;
 
-TextLabel *label(const char *name, const QString &text, const QFont &font, const QColor &color)
-{
-    auto *label = new TextLabel(text, font, color);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QHBoxLayout *line(QWidget *owner)
 {
     auto *line = new QHBoxLayout(owner);
@@ -35,11 +28,12 @@ QHBoxLayout *line(QWidget *owner)
 
 ScanRadarView::ScanRadarView(const Texts &texts, const Tints &tints, QWidget *parent)
     : QWidget(parent), m_texts(texts), m_dial(new ScanRadarDial(tints.blips)),
-      m_count(label("radarCount", QString(), withWeight(Typography::caption(), QFont::Medium), Colors::primary())),
+      m_count(TextLabel::named("radarCount", QString(), withWeight(Typography::caption(), QFont::Medium),
+                               Colors::primary())),
       m_bar(new LinearProgressView(0, tints.bar)), m_currentLine(new QWidget),
-      m_currentSymbol(label("radarCurrentSymbol", QString(), withWeight(Typography::caption(), QFont::Medium),
-                            Colors::textPrimary())),
-      m_found(label("radarFound", QString(), withWeight(Typography::caption(), QFont::Medium), tints.found))
+      m_currentSymbol(TextLabel::named("radarCurrentSymbol", QString(),
+                                       withWeight(Typography::caption(), QFont::Medium), Colors::textPrimary())),
+      m_found(TextLabel::named("radarFound", QString(), withWeight(Typography::caption(), QFont::Medium), tints.found))
 {
     setObjectName(QStringLiteral("scanRadarView"));
     m_dial->setObjectName(QStringLiteral("radarDial"));
@@ -49,13 +43,15 @@ ScanRadarView::ScanRadarView(const Texts &texts, const Tints &tints, QWidget *pa
     auto *heading = new QVBoxLayout;
     heading->setContentsMargins(0, 0, 0, 0);
     heading->setSpacing(int(Spacing::sm));
-    heading->addWidget(label("radarTitle", texts.title, withWeight(Typography::title2(), QFont::Bold),
-                             Colors::textPrimary()));
-    heading->addWidget(label("radarSubtitle", texts.subtitle, Typography::callout(), Colors::textSecondary()));
+    heading->addWidget(TextLabel::named("radarTitle", texts.title, withWeight(Typography::title2(), QFont::Bold),
+                                        Colors::textPrimary()));
+    heading->addWidget(
+        TextLabel::named("radarSubtitle", texts.subtitle, Typography::callout(), Colors::textSecondary()));
 
     auto *caption = new QWidget;
     QHBoxLayout *captionLine = line(caption);
-    captionLine->addWidget(label("radarProgressLabel", progressLabel(), Typography::caption(), Colors::textSecondary()));
+    captionLine->addWidget(
+        TextLabel::named("radarProgressLabel", progressLabel(), Typography::caption(), Colors::textSecondary()));
     captionLine->addStretch(1);
     captionLine->addWidget(m_count);
     caption->setFixedWidth(kBarWidth);
@@ -68,14 +64,16 @@ ScanRadarView::ScanRadarView(const Texts &texts, const Tints &tints, QWidget *pa
 
     m_currentLine->setObjectName(QStringLiteral("radarCurrentLine"));
     QHBoxLayout *current = line(m_currentLine);
-    current->addWidget(label("radarCurrentLabel", currentSymbolLabel(), Typography::caption(), Colors::textSecondary()));
+    current->addWidget(
+        TextLabel::named("radarCurrentLabel", currentSymbolLabel(), Typography::caption(), Colors::textSecondary()));
     current->addWidget(m_currentSymbol);
     current->addStretch(1);
     m_currentLine->hide();
 
     auto *found = new QWidget;
     QHBoxLayout *foundLine = line(found);
-    foundLine->addWidget(label("radarFoundLabel", foundLabel(), Typography::caption(), Colors::textSecondary()));
+    foundLine->addWidget(
+        TextLabel::named("radarFoundLabel", foundLabel(), Typography::caption(), Colors::textSecondary()));
     foundLine->addWidget(m_found);
     foundLine->addStretch(1);
 

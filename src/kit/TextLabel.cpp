@@ -8,6 +8,13 @@ TextLabel::TextLabel(const QString &text, const QFont &font, const QColor &color
     setColor(color);
 }
 
+TextLabel *TextLabel::named(const QString &name, const QString &text, const QFont &font, const QColor &color)
+{
+    auto *label = new TextLabel(text, font, color);
+    label->setObjectName(name);
+    return label;
+}
+
 void TextLabel::setColor(const QColor &color)
 {
     m_color = color;

@@ -11,6 +11,9 @@ class TextLabel : public QLabel
 public:
     TextLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
 
+    // One with the object name tests and screenshots find it by.
+    static TextLabel *named(const QString &name, const QString &text, const QFont &font, const QColor &color);
+
     void setColor(const QColor &color);
     QColor color() const { return m_color; }
 

@@ -3,7 +3,6 @@
 #include "BuyingOpportunityInlineDataModel.h"
 #include "BuyingOpportunityStatusBar.h"
 #include "BuyingOpportunityStyle.h"
-#include "NamedLabel.h"
 #include "kit/DesignSystem.h"
 #include "kit/GradientScanButton.h"
 #include "kit/TextLabel.h"
@@ -40,9 +39,9 @@ BuyingOpportunityHeaderView::BuyingOpportunityHeaderView(std::function<void()> o
     m_scanButton->setObjectName(QStringLiteral("headerScanButton"));
 
     TextLabel *title =
-        namedLabel("headerTitle", QStringLiteral("买入时机扫描"), Typography::title2(), Colors::textPrimary());
-    TextLabel *subtitle = namedLabel("headerSubtitle", QStringLiteral("筛选4h线StochRSI < 5且MACD > 0的合约"),
-                                     Typography::callout(), Colors::textSecondary());
+        TextLabel::named("headerTitle", QStringLiteral("买入时机扫描"), Typography::title2(), Colors::textPrimary());
+    TextLabel *subtitle = TextLabel::named("headerSubtitle", QStringLiteral("筛选4h线StochRSI < 5且MACD > 0的合约"),
+                                           Typography::callout(), Colors::textSecondary());
     auto *titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(int(Spacing::xs));

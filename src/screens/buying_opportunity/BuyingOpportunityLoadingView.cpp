@@ -2,7 +2,6 @@
 
 #include "BuyingOpportunityInlineDataModel.h"
 #include "BuyingOpportunityStyle.h"
-#include "NamedLabel.h"
 #include "kit/DesignSystem.h"
 #include "kit/RadarScanningView.h"
 #include "kit/TextLabel.h"
@@ -16,9 +15,11 @@ using namespace BuyingOpportunityStyle;
 
 BuyingOpportunityLoadingView::BuyingOpportunityLoadingView(QWidget *parent)
     : QWidget(parent), m_radarFrame(new QWidget), m_radar(new RadarScanningView(this)),
-      m_currentSymbol(namedLabel("currentScan", {}, Typography::body(), Colors::textSecondary())),
-      m_scanned(namedLabel("scannedCount", {}, withWeight(Typography::callout(), QFont::Medium), Colors::primary())),
-      m_total(namedLabel("totalCount", {}, withWeight(Typography::callout(), QFont::Medium), Colors::textSecondary()))
+      m_currentSymbol(TextLabel::named("currentScan", {}, Typography::body(), Colors::textSecondary())),
+      m_scanned(
+          TextLabel::named("scannedCount", {}, withWeight(Typography::callout(), QFont::Medium), Colors::primary())),
+      m_total(
+          TextLabel::named("totalCount", {}, withWeight(Typography::callout(), QFont::Medium), Colors::textSecondary()))
 {
     setObjectName(QStringLiteral("loadingView"));
     m_radarFrame->setObjectName(QStringLiteral("radarFrame"));
@@ -30,16 +31,18 @@ BuyingOpportunityLoadingView::BuyingOpportunityLoadingView(QWidget *parent)
     auto *progress = new QHBoxLayout;
     progress->setContentsMargins(0, 0, 0, 0);
     progress->setSpacing(int(Spacing::xs));
-    progress->addWidget(namedLabel("progressLabel", QStringLiteral("进度："), Typography::callout(), Colors::textSecondary()));
+    progress->addWidget(
+        TextLabel::named("progressLabel", QStringLiteral("进度："), Typography::callout(), Colors::textSecondary()));
     progress->addWidget(m_scanned);
-    progress->addWidget(namedLabel("progressSeparator", QStringLiteral("/"), Typography::callout(), Colors::textSecondary()));
+    progress->addWidget(
+        TextLabel::named("progressSeparator", QStringLiteral("/"), Typography::callout(), Colors::textSecondary()));
     progress->addWidget(m_total);
 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(int(Spacing::md));
-    texts->addWidget(namedLabel("loadingTitle", QStringLiteral("正在扫描买入时机..."), Typography::title3(),
-                           Colors::textPrimary()),
+    texts->addWidget(TextLabel::named("loadingTitle", QStringLiteral("正在扫描买入时机..."), Typography::title3(),
+                                      Colors::textPrimary()),
                      0, Qt::AlignHCenter);
     texts->addWidget(m_currentSymbol, 0, Qt::AlignHCenter);
     texts->addLayout(progress);

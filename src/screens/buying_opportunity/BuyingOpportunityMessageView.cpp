@@ -1,7 +1,6 @@
 #include "BuyingOpportunityMessageView.h"
 
 #include "BuyingOpportunityStyle.h"
-#include "NamedLabel.h"
 #include "ProminentButton.h"
 #include "kit/DesignSystem.h"
 #include "kit/SymbolImage.h"
@@ -19,8 +18,8 @@ BuyingOpportunityMessageView::BuyingOpportunityMessageView(SymbolName symbol, co
 {
     auto *image = new SymbolImage(symbol, kMessageSymbol, QFont::Normal, symbolColor);
     image->setObjectName(QStringLiteral("messageSymbol"));
-    TextLabel *titleLabel = namedLabel("messageTitle", title, Typography::title2(), Colors::textPrimary());
-    TextLabel *textLabel = namedLabel("messageText", text, Typography::body(), Colors::textSecondary());
+    TextLabel *titleLabel = TextLabel::named("messageTitle", title, Typography::title2(), Colors::textPrimary());
+    TextLabel *textLabel = TextLabel::named("messageText", text, Typography::body(), Colors::textSecondary());
     textLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A long failure text wraps instead of widening the view past the window.
     textLabel->setWordWrap(true);

@@ -2,7 +2,6 @@
 
 #include "BuyingOpportunityInlineDataModel.h"
 #include "BuyingOpportunityStyle.h"
-#include "NamedLabel.h"
 #include "kit/DesignSystem.h"
 #include "kit/LoadingIndicatorView.h"
 #include "kit/SymbolImage.h"
@@ -35,10 +34,11 @@ BuyingOpportunityStatusBar::BuyingOpportunityStatusBar(QWidget *parent)
       m_spinner(new LoadingIndicatorView(LoadingIndicatorView::LoadingStyle::rotate, Colors::textSecondary(),
                                          kSpinnerBox * kSpinnerScale)),
       // The scanned symbol has no colour of its own: the theme's text colour.
-      m_currentSymbol(namedLabel("currentScannedSymbol", {}, Typography::caption(), Colors::textPrimary())),
-      m_progress(namedLabel("scanProgress", {}, Typography::caption(), Colors::textSecondary())),
-      m_lastUpdate(namedLabel("lastUpdate", {}, Typography::caption(), Colors::textSecondary())),
-      m_count(namedLabel("opportunityCount", {}, withWeight(Typography::caption(), QFont::Medium), Colors::success()))
+      m_currentSymbol(TextLabel::named("currentScannedSymbol", {}, Typography::caption(), Colors::textPrimary())),
+      m_progress(TextLabel::named("scanProgress", {}, Typography::caption(), Colors::textSecondary())),
+      m_lastUpdate(TextLabel::named("lastUpdate", {}, Typography::caption(), Colors::textSecondary())),
+      m_count(
+          TextLabel::named("opportunityCount", {}, withWeight(Typography::caption(), QFont::Medium), Colors::success()))
 {
     setObjectName(QStringLiteral("statusBar"));
     m_spinner->setObjectName(QStringLiteral("scanSpinner"));
@@ -53,9 +53,11 @@ BuyingOpportunityStatusBar::BuyingOpportunityStatusBar(QWidget *parent)
     auto *clock = new SymbolImage("clock", kClockSymbol, QFont::Normal, Colors::textSecondary());
     clock->setObjectName(QStringLiteral("lastUpdateClock"));
     m_updated = part("lastUpdateStatus", int(Spacing::sm), {clock, m_lastUpdate});
-    m_found = part("foundStatus", int(Spacing::xs),
-                   {namedLabel("foundLabel", QStringLiteral("找到"), Typography::caption(), Colors::textSecondary()), m_count,
-                    namedLabel("foundUnit", QStringLiteral("个机会"), Typography::caption(), Colors::textSecondary())});
+    m_found =
+        part("foundStatus", int(Spacing::xs),
+             {TextLabel::named("foundLabel", QStringLiteral("找到"), Typography::caption(), Colors::textSecondary()),
+              m_count,
+              TextLabel::named("foundUnit", QStringLiteral("个机会"), Typography::caption(), Colors::textSecondary())});
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
 #include "BuyingOpportunityWelcomeView.h"
 
 #include "BuyingOpportunityStyle.h"
-#include "NamedLabel.h"
 #include "kit/CircleEmblem.h"
 #include "kit/DesignSystem.h"
 #include "kit/GradientScanButton.h"
@@ -50,10 +49,10 @@ QWidget *featureItem(const Feature &feature)
     iconLayout->setContentsMargins(0, 0, 0, 0);
     iconLayout->addWidget(icon, 0, Qt::AlignCenter);
 
-    TextLabel *title = namedLabel("featureTitle", QString::fromUtf16(feature.title), Typography::subheadline(),
-                                  Colors::textPrimary());
-    TextLabel *description = namedLabel("featureDescription", QString::fromUtf16(feature.description),
-                                        Typography::caption(), Colors::textSecondary());
+    TextLabel *title = TextLabel::named("featureTitle", QString::fromUtf16(feature.title), Typography::subheadline(),
+                                        Colors::textPrimary());
+    TextLabel *description = TextLabel::named("featureDescription", QString::fromUtf16(feature.description),
+                                              Typography::caption(), Colors::textSecondary());
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
@@ -135,10 +134,10 @@ BuyingOpportunityWelcomeView::BuyingOpportunityWelcomeView(std::function<void()>
     emblem->setObjectName(QStringLiteral("welcomeEmblem"));
     emblem->setColors(Colors::withOpacity(Colors::primary(), kWelcomeEmblemOpacity), Colors::primary());
     TextLabel *title =
-        namedLabel("welcomeTitle", QStringLiteral("发现买入时机"), Typography::title1(), Colors::textPrimary());
-    TextLabel *description =
-        namedLabel("welcomeDescription", QStringLiteral("智能扫描全市场合约，筛选出高流动性且技术指标完美的极致买入机会"),
-                   Typography::body(), Colors::textSecondary());
+        TextLabel::named("welcomeTitle", QStringLiteral("发现买入时机"), Typography::title1(), Colors::textPrimary());
+    TextLabel *description = TextLabel::named(
+        "welcomeDescription", QStringLiteral("智能扫描全市场合约，筛选出高流动性且技术指标完美的极致买入机会"),
+        Typography::body(), Colors::textSecondary());
     description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     description->setWordWrap(true);
     description->setContentsMargins(int(Spacing::xl), 0, int(Spacing::xl), 0);

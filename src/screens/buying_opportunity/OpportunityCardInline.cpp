@@ -1,7 +1,6 @@
 #include "OpportunityCardInline.h"
 
 #include "BuyingOpportunityStyle.h"
-#include "NamedLabel.h"
 #include "core/Decimal.h"
 #include "core/Format.h"
 #include "kit/DesignSystem.h"
@@ -76,14 +75,16 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(int(Spacing::xs));
-    left->addWidget(namedLabel("symbol", text(record.symbol), Typography::title3(), Colors::textPrimary()), 0, Qt::AlignLeft);
-    QHBoxLayout *stochRSI = indicator(
-        namedLabel("stochRSILabel", QStringLiteral("StochRSI:"), caption, Colors::textSecondary()),
-        namedLabel("stochRSI", text(vantorel::formatC("%.2f", record.stochRSI)), captionMedium, Colors::success()));
-    QHBoxLayout *macd = indicator(
-        namedLabel("macdLabel", QStringLiteral("MACD:"), caption, Colors::textSecondary()),
-        namedLabel("macd", text(vantorel::formatC("%.6f", record.macd)), captionMedium,
-              record.macd > 0 ? Colors::success() : Colors::bearish()));
+    left->addWidget(TextLabel::named("symbol", text(record.symbol), Typography::title3(), Colors::textPrimary()), 0,
+                    Qt::AlignLeft);
+    QHBoxLayout *stochRSI =
+        indicator(TextLabel::named("stochRSILabel", QStringLiteral("StochRSI:"), caption, Colors::textSecondary()),
+                  TextLabel::named("stochRSI", text(vantorel::formatC("%.2f", record.stochRSI)), captionMedium,
+                                   Colors::success()));
+    QHBoxLayout *macd =
+        indicator(TextLabel::named("macdLabel", QStringLiteral("MACD:"), caption, Colors::textSecondary()),
+                  TextLabel::named("macd", text(vantorel::formatC("%.6f", record.macd)), captionMedium,
+                                   record.macd > 0 ? Colors::success() : Colors::bearish()));
     left->addLayout(stochRSI);
     left->setAlignment(stochRSI, Qt::AlignLeft);
     left->addLayout(macd);
@@ -92,9 +93,11 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
     auto *right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(int(Spacing::xs));
-    right->addWidget(namedLabel("price", text(record.formattedPrice()), Typography::title3(), Colors::textPrimary()), 0,
+    right->addWidget(
+        TextLabel::named("price", text(record.formattedPrice()), Typography::title3(), Colors::textPrimary()), 0,
+        Qt::AlignRight);
+    right->addWidget(TextLabel::named("priceUnit", QStringLiteral("USDT"), caption, Colors::textSecondary()), 0,
                      Qt::AlignRight);
-    right->addWidget(namedLabel("priceUnit", QStringLiteral("USDT"), caption, Colors::textSecondary()), 0, Qt::AlignRight);
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -107,14 +110,17 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
 
     const QFont title = Typography::caption2();
     const QFont value = withWeight(Typography::callout(), QFont::Medium);
-    QVBoxLayout *change = dataItem(
-        namedLabel("priceChangeTitle", QStringLiteral("24h涨幅"), title, Colors::textSecondary()),
-        namedLabel("priceChange", text(record.formattedPriceChange()), value, priceChangeColor(record.priceChangePercent)));
-    QVBoxLayout *funding = dataItem(
-        namedLabel("fundingRateTitle", QStringLiteral("资金费率"), title, Colors::textSecondary()),
-        namedLabel("fundingRate", text(record.formattedFundingRate()), value, fundingRateColor(record.fundingRate)));
-    QVBoxLayout *volume = dataItem(namedLabel("volumeTitle", QStringLiteral("24h成交额"), title, Colors::textSecondary()),
-                                   namedLabel("volume", text(record.formattedVolume()), value, Colors::textPrimary()));
+    QVBoxLayout *change =
+        dataItem(TextLabel::named("priceChangeTitle", QStringLiteral("24h涨幅"), title, Colors::textSecondary()),
+                 TextLabel::named("priceChange", text(record.formattedPriceChange()), value,
+                                  priceChangeColor(record.priceChangePercent)));
+    QVBoxLayout *funding =
+        dataItem(TextLabel::named("fundingRateTitle", QStringLiteral("资金费率"), title, Colors::textSecondary()),
+                 TextLabel::named("fundingRate", text(record.formattedFundingRate()), value,
+                                  fundingRateColor(record.fundingRate)));
+    QVBoxLayout *volume =
+        dataItem(TextLabel::named("volumeTitle", QStringLiteral("24h成交额"), title, Colors::textSecondary()),
+                 TextLabel::named("volume", text(record.formattedVolume()), value, Colors::textPrimary()));
 
     // Two equal stretches: change at the left edge, turnover at the right, the funding
     // column with equal gaps to both.

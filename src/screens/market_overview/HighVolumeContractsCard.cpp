@@ -14,20 +14,13 @@ using namespace MarketOverviewFormat;
 
 namespace {
 
-TextLabel *label(const QString &name, const QFont &font, const QColor &color, const QString &text = {})
-{
-    auto *label = new TextLabel(text, font, color);
-    label->setObjectName(name);
-    return label;
-}
-
 class ContractRow : public ResultRowFrame
 {
 public:
     ContractRow()
-        : m_symbol(label(QStringLiteral("symbol"), withWeight(Typography::subheadline(), QFont::DemiBold),
-                         Colors::textPrimary())),
-          m_volume(label(QStringLiteral("volume"), Typography::caption(), Colors::textSecondary())),
+        : m_symbol(TextLabel::named(QStringLiteral("symbol"), {},
+                                    withWeight(Typography::subheadline(), QFont::DemiBold), Colors::textPrimary())),
+          m_volume(TextLabel::named(QStringLiteral("volume"), {}, Typography::caption(), Colors::textSecondary())),
           m_priceChange(valueLabel(QStringLiteral("priceChangePercent"))),
           m_dailyChange(valueLabel(QStringLiteral("dailyChangePercent"))),
           m_fundingRate(valueLabel(QStringLiteral("fundingRate")))
@@ -63,7 +56,7 @@ public:
 private:
     static TextLabel *valueLabel(const QString &name)
     {
-        return label(name, withWeight(Typography::caption(), QFont::Medium), Colors::success());
+        return TextLabel::named(name, {}, withWeight(Typography::caption(), QFont::Medium), Colors::success());
     }
 
     void addColumn(const QString &title, TextLabel *value)
@@ -71,8 +64,8 @@ private:
         auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
-        column->addWidget(label(value->objectName() + QStringLiteral("Label"), Typography::caption2(),
-                                Colors::textTertiary(), title),
+        column->addWidget(TextLabel::named(value->objectName() + QStringLiteral("Label"), title, Typography::caption2(),
+                                           Colors::textTertiary()),
                           0, Qt::AlignRight);
         column->addWidget(value, 0, Qt::AlignRight);
         rowLayout()->addLayout(column);

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "kit/WelcomeCard.h"
 
 #include <functional>
 
-class GradientScanButton;
-
 // What the market overview shows before it has any data: the emblem, the title, a two-line
-// description and the "立即扫描" button, whose press runs `onScanTapped`. Centred in all the
-// room it is given; the free height is shared equally above the emblem, between the texts
-// and the button, and below the button. Main thread.
-class MarketOverviewWelcomeView : public QWidget
+// description and, apart from them, the "立即扫描" button, which grows by 5 % under the pointer
+// and whose press runs `onScanTapped`. Centred in all the room it is given; the free height is
+// shared equally above the emblem, between the texts and the button, and below the button.
+// Main thread.
+class MarketOverviewWelcomeView : public WelcomeCard
 {
     Q_OBJECT
 
@@ -18,7 +17,6 @@ public:
     explicit MarketOverviewWelcomeView(std::function<void()> onScanTapped, QWidget *parent = nullptr);
 
     bool isHovered() const;
-    GradientScanButton *scanButton() const { return m_scanButton; }
 
     static QString title() { return QStringLiteral("市场全局监控"); }
     static QString description() { return QStringLiteral("监控高交易量合约、当日涨幅榜\n和市场涨跌统计"); }
@@ -26,5 +24,4 @@ public:
 
 private:
     std::function<void()> m_onScanTapped;
-    GradientScanButton *m_scanButton;
 };

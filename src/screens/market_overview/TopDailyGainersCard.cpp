@@ -48,24 +48,20 @@ private:
     TextLabel *m_text;
 };
 
-TextLabel *label(const char *name, const QFont &font, const QColor &color, const QString &text = {})
-{
-    auto *label = new TextLabel(text, font, color);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 class GainerRow : public ResultRowFrame
 {
 public:
     GainerRow()
         : m_rank(new RankBadge),
-          m_symbol(label("symbol", withWeight(Typography::subheadline(), QFont::DemiBold), Colors::textPrimary())),
-          m_price(label("price", Typography::caption(), Colors::textSecondary())),
-          m_openPrice(label("openPrice", Typography::caption(), Colors::textSecondary())),
-          m_volume(label("volume", Typography::caption(), Colors::textTertiary())),
-          m_fundingRate(label("fundingRate", withWeight(Typography::caption(), QFont::Medium), Colors::success())),
-          m_dailyChange(label("dailyChangePercent", withWeight(Typography::callout(), QFont::Bold), Colors::success()))
+          m_symbol(TextLabel::named("symbol", {}, withWeight(Typography::subheadline(), QFont::DemiBold),
+                                    Colors::textPrimary())),
+          m_price(TextLabel::named("price", {}, Typography::caption(), Colors::textSecondary())),
+          m_openPrice(TextLabel::named("openPrice", {}, Typography::caption(), Colors::textSecondary())),
+          m_volume(TextLabel::named("volume", {}, Typography::caption(), Colors::textTertiary())),
+          m_fundingRate(
+              TextLabel::named("fundingRate", {}, withWeight(Typography::caption(), QFont::Medium), Colors::success())),
+          m_dailyChange(TextLabel::named("dailyChangePercent", {}, withWeight(Typography::callout(), QFont::Bold),
+                                         Colors::success()))
     {
         setObjectName(QStringLiteral("gainerRow"));
 
@@ -85,8 +81,8 @@ public:
         auto *funding = new QVBoxLayout;
         funding->setContentsMargins(0, 0, 0, 0);
         funding->setSpacing(2);
-        funding->addWidget(label("fundingRateLabel", Typography::caption2(), Colors::textTertiary(),
-                                 QStringLiteral("资金费率")),
+        funding->addWidget(TextLabel::named("fundingRateLabel", QStringLiteral("资金费率"), Typography::caption2(),
+                                            Colors::textTertiary()),
                            0, Qt::AlignRight);
         funding->addWidget(m_fundingRate, 0, Qt::AlignRight);
 
@@ -100,8 +96,8 @@ public:
         auto *change = new QVBoxLayout;
         change->setContentsMargins(0, 0, 0, 0);
         change->setSpacing(2);
-        change->addWidget(label("dailyChangeLabel", Typography::caption2(), Colors::textTertiary(),
-                                QStringLiteral("当日涨幅")),
+        change->addWidget(TextLabel::named("dailyChangeLabel", QStringLiteral("当日涨幅"), Typography::caption2(),
+                                           Colors::textTertiary()),
                           0, Qt::AlignRight);
         change->addLayout(gain);
         change->setAlignment(gain, Qt::AlignRight);
