@@ -13,7 +13,9 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -148,10 +150,10 @@ ApiError timedOut()
     return ApiError::transport(ApiError::kTimedOutCode, "The request timed out.");
 }
 
-ApiError redirectRefused(const char *why)
+ApiError redirectRefused(const std::string &why)
 {
     return ApiError::transport(ApiError::kRedirectRefusedCode,
-                               std::string("The server redirected the request ") + why + "; the redirect was not followed.");
+                               "The server redirected the request " + why + "; the redirect was not followed.");
 }
 
 // Maps libcurl's failure of one transfer to this client's URL-domain codes and texts.
@@ -224,37 +226,13 @@ std::optional<int> retryAfter(CURL *handle)
     return retryAfterSeconds(header->value);
 }
 
-struct CurlUrlDeleter
+// An http or https URL without user info, as libcurl reads it; none when it is not one.
+std::optional<UrlParts> requestUrl(const std::string &text)
 {
-    void operator()(CURLU *url) const { curl_url_cleanup(url); }
-};
-using CurlUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
-
-std::string urlPart(CURLU *url, CURLUPart part)
-{
-    char *text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text)
-        return {};
-    std::string result(text);
-    curl_free(text);
-    return result;
-}
-
-bool hasUserInfo(CURLU *url)
-{
-    return !urlPart(url, CURLUPART_USER).empty() || !urlPart(url, CURLUPART_PASSWORD).empty();
-}
-
-// Parses an http or https URL without user info; null when it is not one.
-CurlUrl requestUrl(const std::string &text)
-{
-    CurlUrl url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
-        return nullptr;
-    const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME);
-    if ((scheme != "https" && scheme != "http") || urlPart(url.get(), CURLUPART_HOST).empty() || hasUserInfo(url.get()))
-        return nullptr;
-    return url;
+    std::optional<UrlParts> parts = BaseUrlRules::parse(text);
+    if (!parts || (parts->scheme != "https" && parts->scheme != "http") || parts->host.empty() || parts->userInfo)
+        return std::nullopt;
+    return parts;
 }
 
 // Wakes a thread's transfer loop when any of its open stop scopes is asked to stop.
@@ -349,10 +327,10 @@ HttpReply UrlSession::get(const std::string &url)
 {
     if (RequestStopScope::stopRequested())
         throw ApiError::cancelled();
-    CurlUrl current = requestUrl(url);
-    if (!current)
+    const std::optional<UrlParts> origin = requestUrl(url);
+    if (!origin)
         throw ApiError::badUrl();
-    const std::string originHost = urlPart(current.get(), CURLUPART_HOST);
+    UrlParts current = *origin;
 
     SharedCurl &shared = sharedCurl();
     ThreadCurl &curl = threadCurl();
@@ -372,7 +350,8 @@ HttpReply UrlSession::get(const std::string &url)
         curl_easy_reset(h);
         Hop hop;
         curl_easy_setopt(h, CURLOPT_SHARE, shared.share());
-        curl_easy_setopt(h, CURLOPT_CURLU, current.get());
+        // The URL as libcurl wrote back what it read, so the transfer goes where the rules looked.
+        curl_easy_setopt(h, CURLOPT_URL, current.url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -402,17 +381,12 @@ HttpReply UrlSession::get(const std::string &url)
         char *location = nullptr;
         if (redirect && curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
             const std::string target(location);
-            CurlUrl next = requestUrl(target);
-            if (!next)
-                throw redirectRefused("to an address that is not a usable http or https address");
-            const std::string host = urlPart(next.get(), CURLUPART_HOST);
-            if (!BaseUrlRules::sameHost(host, originHost))
-                throw redirectRefused("to another host");
-            if (!BaseUrlRules::allowsScheme(urlPart(next.get(), CURLUPART_SCHEME), host))
-                throw redirectRefused("to an address that is not https");
+            std::optional<UrlParts> next = BaseUrlRules::parse(target);
+            if (const std::optional<std::string> why = BaseUrlRules::redirectProblem(*origin, next))
+                throw redirectRefused(*why);
             if (redirects == kMaxRedirects || !visited.insert(target).second)
                 throw ApiError::transport(ApiError::kTooManyRedirectsCode, "Too many HTTP redirects.");
-            current = std::move(next);
+            current = std::move(*next);
             continue;
         }
 

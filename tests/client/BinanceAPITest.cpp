@@ -106,7 +106,7 @@ TEST(BinanceAPIAddress, acceptsOnlySchemeHostAndPort)
         {"http://fapi.binance.com", "loopback"},
         {"http://10.0.0.1", "loopback"},
         {"http://127.0.0.1.example.com", "loopback"},
-        {"http://127.1", "loopback"},
+        {"http://127.1", "written out plainly"},
         {"http://[::2]", "loopback"},
     };
     for (const auto &c : cases) {

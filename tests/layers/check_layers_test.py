@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The layer check refuses each planted crossing of the layers and passes the tree as it is.
+
+Each case plants one crossing in a copy of the source tree (without its build folders), runs that
+copy's scripts/check-layers and expects it to fail naming the crossing; with the crossing taken
+out again the copy must pass.
+Usage: check_layers_test.py <source folder>
+"""
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+
+def prepend(text):
+    return lambda old: text + "\n" + old
+
+
+def append(text):
+    return lambda old: old + "\n" + text + "\n"
+
+
+# (name, file to change, change, a text the check's complaint must hold; None: the check passes)
+CASES = [
+    ("the tree as it is", None, None, None),
+    # Includes, quoted or not, found the way the compiler finds them.
+    ("a screen includes the app in angle brackets", "src/screens/holdings/HoldingsView.cpp",
+     prepend("#include <app/ScreenRegistry.h>"), "<app/ScreenRegistry.h>: screens/holdings may not use app"),
+    ("a screen includes the app by a relative path", "src/screens/settings/SettingsView.cpp",
+     prepend('#include "../../app/ScreenRegistry.h"'), "screens/settings may not use app"),
+    ("a screen includes another screen", "src/screens/holdings/HoldingsView.cpp",
+     prepend('#include "screens/funding_rate/FundingRateDataModel.h"'),
+     "screens/holdings may not use screens/funding_rate"),
+    ("the kit includes a client header through the client's exported folder", "src/kit/TechCard.cpp",
+     prepend("#include <ApiError.h>"), "<ApiError.h>: kit may not use client"),
+    ("the base kit includes the analysis kit", "src/kit/InfoBadge.cpp",
+     prepend('#include "kit/analysis/AnalysisBadge.h"'), "kit may not use kit/analysis"),
+    ("the base kit includes the charts from its own folder", "src/kit/TechCard.cpp",
+     prepend('#include "charts/ChartSpec.h"'), '"charts/ChartSpec.h": kit may not use kit/charts'),
+    ("the charts include the analysis kit", "src/kit/charts/ChartSpec.cpp",
+     prepend('#include "kit/analysis/SurfaceCard.h"'), "kit/charts may not use kit/analysis"),
+    ("simdjson quoted outside the client", "src/runtime/ModelTask.cpp",
+     prepend('#include "simdjson.h"'), '"simdjson.h": libcurl and simdjson belong'),
+    ("libcurl in a client header", "src/client/BinanceAPI.h",
+     append("#include <curl/curl.h>"), "<curl/curl.h>: libcurl and simdjson belong"),
+    ("Qt Network in the kit", "src/kit/TechCard.cpp",
+     prepend("#include <QNetworkAccessManager>"), "<QNetworkAccessManager>: only Qt Core, Gui, Widgets here"),
+    ("Qt Widgets in the runtime", "src/runtime/ModelTask.cpp",
+     prepend("#include <QWidget>"), "<QWidget>: only Qt Core here"),
+    ("Qt in the core, by module path", "src/core/Format.cpp",
+     prepend("#include <QtCore/QString>"), "<QtCore/QString>: no Qt here"),
+    # Links, as CMake's own graph shows them.
+    ("the kit links a screen", "src/screens/CMakeLists.txt",
+     append("target_link_libraries(vantorel_kit PUBLIC vantorel_screen_holdings)"),
+     "vantorel_kit links vantorel_screen_holdings: kit may not use screens/holdings"),
+    ("the kit links Qt Network", "src/kit/CMakeLists.txt",
+     append("find_package(Qt6 REQUIRED COMPONENTS Network)\n"
+            "target_link_libraries(vantorel_kit PUBLIC Qt6::Network)"),
+     "vantorel_kit links Qt6::Network: only Qt Core, Gui, Widgets here"),
+    ("the runtime links Qt Gui named by a variable", "src/runtime/CMakeLists.txt",
+     append("set(more_qt Qt6::Gui)\ntarget_link_libraries(vantorel_runtime PRIVATE ${more_qt})"),
+     "vantorel_runtime links Qt6::Gui: only Qt Core here"),
+    ("the runtime links the kit through an imported library", "src/app/CMakeLists.txt",
+     append("add_library(glue INTERFACE IMPORTED)\n"
+            "target_link_libraries(glue INTERFACE vantorel_kit)\n"
+            "target_link_libraries(vantorel_runtime PUBLIC glue)"),
+     "vantorel_runtime links vantorel_kit (through glue): runtime may not use kit"),
+    ("the analysis links libcurl", "src/analysis/CMakeLists.txt",
+     append("target_link_libraries(vantorel_analysis PRIVATE CURL::libcurl)"),
+     "vantorel_analysis links CURL::libcurl: libcurl and simdjson belong to the client alone"),
+    ("the kit links the test support", "tools/CMakeLists.txt",
+     append("target_link_libraries(vantorel_kit PRIVATE vantorel_local_exchange)"),
+     "vantorel_kit links vantorel_local_exchange, defined in tests/support, which is no layer of src/"),
+]
+
+
+def copy_tree(source, tree):
+    shutil.copytree(source, tree, symlinks=True,
+                    ignore=lambda folder, names: [n for n in names if Path(folder) == source and
+                                                  (n.startswith("build") or n in (".git", ".cache"))])
+
+
+def check(tree):
+    run = subprocess.run([str(tree / "scripts" / "check-layers")], stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True)
+    return run.returncode, run.stdout
+
+
+def run_cases(source, cases, temporary):
+    """Runs the cases one after another on one copy of the tree, each planted and then taken out
+    again, so that the copy's build folder is configured once and afterwards only refreshed."""
+    tree = Path(temporary) / "tree"
+    copy_tree(source, tree)
+    results = []
+    for name, file, change, complaint in cases:
+        original = None
+        if file:
+            original = (tree / file).read_text()
+            (tree / file).write_text(change(original))
+        try:
+            status, output = check(tree)
+        finally:
+            if file:
+                (tree / file).write_text(original)
+        ok = status == 0 if complaint is None else status != 0 and complaint in output
+        results.append((name, complaint, ok, output))
+    return results
+
+
+def main():
+    source = Path(sys.argv[1]).resolve()
+    workers = 3
+    # Each copy first checks the tree as it is, then takes its share of the planted cases.
+    clean, planted = CASES[0], CASES[1:]
+    shares = [[clean] + planted[index::workers] for index in range(workers)]
+    with tempfile.TemporaryDirectory(prefix="layer-check-") as temporary, ThreadPoolExecutor(workers) as pool:
+        folders = [Path(temporary) / str(index) for index in range(workers)]
+        results = [result for share in pool.map(lambda pair: run_cases(source, *pair), zip(shares, folders))
+                   for result in share]
+    wrong = 0
+    for name, complaint, ok, output in results:
+        print(("ok       " if ok else "WRONG    ") + name)
+        if not ok:
+            wrong += 1
+            expected = "pass" if complaint is None else "fail with: " + complaint
+            print("  expected the check to " + expected + "; it said:\n    " +
+                  "\n    ".join(output.splitlines()))
+    print(f"{len(results) - wrong} of {len(results)} runs as expected")
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
