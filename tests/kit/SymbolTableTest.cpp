@@ -7,7 +7,8 @@
 #include <QRawFont>
 #include <QtTest>
 
-// Every symbol image name any screen draws, and that each is drawn with a real glyph.
+// Every symbol image name any screen draws, and that each is drawn: with a real glyph of the
+// icon font, or as the path the table names for it.
 class SymbolTableTest : public QObject
 {
     Q_OBJECT
