@@ -1,5 +1,6 @@
 #include "ModernConnectionStatusView.h"
 
+#include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
 #include "kit/PreparedText.h"
@@ -328,7 +329,7 @@ private:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Colors::withOpacity(m_color, 0.3), 1.0));
         painter.setBrush(Colors::surfaceElevated());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::md, CornerRadius::md);
+        painter.drawPath(continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::md));
         return m_box;
     }
 

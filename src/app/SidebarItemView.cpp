@@ -1,6 +1,7 @@
 #include "SidebarItemView.h"
 
 #include "kit/Animation.h"
+#include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
 #include "kit/SymbolImage.h"
@@ -69,7 +70,7 @@ void SidebarItemView::paintEvent(QPaintEvent *)
     if (m_selection > 0) {
         painter.setPen(QPen(Colors::withOpacity(Colors::primary(), 0.3 * m_selection), 1.0));
         painter.setBrush(Colors::withOpacity(Colors::surfaceElevated(), m_selection));
-        painter.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::md, CornerRadius::md);
+        painter.drawPath(continuousRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius::md));
     }
 
     const QRectF tile(Spacing::md, (bounds.height() - kTileSide) / 2.0, kTileSide, kTileSide);
@@ -78,7 +79,7 @@ void SidebarItemView::paintEvent(QPaintEvent *)
         painter.setOpacity(m_selection);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Colors::primaryGradient(tile));
-        painter.drawRoundedRect(tile, CornerRadius::sm, CornerRadius::sm);
+        painter.drawPath(continuousRoundedRect(tile, CornerRadius::sm));
         painter.restore();
     }
     const double symbolSide = SymbolName::boxSize(kSymbolPointSize);

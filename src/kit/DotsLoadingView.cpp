@@ -7,7 +7,8 @@
 using LoadingGeometry::Dots;
 
 DotsLoadingView::DotsLoadingView(const QColor &color, double size, QWidget *parent)
-    : LoadingStyleView(color, size, Dots{size}.bounds(), staggered(Dots::kCount, 0.6, 0.2), parent)
+    : LoadingStyleView(color, size, Dots{size}.frame(), Dots{size}.overflow(), staggered(Dots::kCount, 0.6, 0.2),
+                       parent)
 {
 }
 
@@ -21,9 +22,8 @@ double DotsLoadingView::travel() const
     return (Dots::kActive - Dots::kRest) * geometry().dotFrame() / 2.0;
 }
 
-void DotsLoadingView::paintEvent(QPaintEvent *)
+void DotsLoadingView::paintDrawing(QPainter &painter)
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const Dots shape = geometry();

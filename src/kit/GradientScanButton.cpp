@@ -1,6 +1,7 @@
 #include "GradientScanButton.h"
 
 #include "Animation.h"
+#include "ContinuousCorners.h"
 #include "DesignSystem.h"
 #include "Motion.h"
 #include "TechShadowEffect.h"
@@ -74,7 +75,7 @@ void GradientScanButton::paintEvent(QPaintEvent *)
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::primaryGradient(button));
-    painter.drawRoundedRect(button, m_look.cornerRadius, m_look.cornerRadius);
+    painter.drawPath(buttonShape());
     const QColor content = isEnabled() ? Colors::white() : Colors::withOpacity(Colors::white(), 0.5);
     label().paint(painter, button.marginsRemoved(m_look.padding), content);
 }
@@ -91,11 +92,18 @@ void GradientScanButton::leaveEvent(QEvent *event)
     setHovered(false);
 }
 
-bool GradientScanButton::hitButton(const QPoint &pos) const
+QPainterPath GradientScanButton::buttonShape() const
 {
+    if (m_look.continuousCorners)
+        return continuousRoundedRect(buttonRect(), m_look.cornerRadius);
     QPainterPath shape;
     shape.addRoundedRect(buttonRect(), m_look.cornerRadius, m_look.cornerRadius);
-    return shape.contains(QPointF(pos));
+    return shape;
+}
+
+bool GradientScanButton::hitButton(const QPoint &pos) const
+{
+    return buttonShape().contains(QPointF(pos));
 }
 
 void GradientScanButton::setHovered(bool hovered)

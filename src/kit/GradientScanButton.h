@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QMarginsF>
+#include <QPainterPath>
 #include <QPointF>
 
 #include <optional>
@@ -38,6 +39,8 @@ public:
         double spacing = 16;
         QMarginsF padding;
         double cornerRadius = 16;
+        // Corners that ease out of the edges, rather than circular arcs.
+        bool continuousCorners = false;
         std::optional<Shadow> shadow;
         // The scale while hovered; 1 keeps it still.
         double hoverScale = 1.0;
@@ -73,6 +76,8 @@ private:
     void setHovered(bool hovered);
     SymbolLabel label() const;
     QSizeF buttonSize() const;
+    // The rounded button at scale 1.
+    QPainterPath buttonShape() const;
 
     Look m_look;
     SymbolName m_symbol;

@@ -1,7 +1,6 @@
 #include "LoadingGeometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace LoadingGeometry {
 
@@ -17,31 +16,22 @@ QRectF centredSquare(QPointF centre, double side)
     return {centre.x() - side / 2.0, centre.y() - side / 2.0, side, side};
 }
 
-double roomFor(double extent)
-{
-    return std::ceil(extent);
-}
-
 } // namespace
 
-QSizeF Pulse::bounds() const
+double Pulse::overflow() const
 {
-    const double side = roomFor(std::max(outerFrame() * kOuterScaleActive, innerFrame() * kInnerScaleActive));
-    return {side, side};
+    const double largest = std::max(outerFrame() * kOuterScaleActive, innerFrame() * kInnerScaleActive);
+    return std::max(0.0, (largest - size) / 2.0);
 }
 
 QRectF Pulse::outerDisc(double phase) const
 {
-    const QSizeF room = bounds();
-    return centredSquare({room.width() / 2, room.height() / 2},
-                         outerFrame() * between(kOuterScaleRest, kOuterScaleActive, phase));
+    return centredSquare({size / 2, size / 2}, outerFrame() * between(kOuterScaleRest, kOuterScaleActive, phase));
 }
 
 QRectF Pulse::innerDisc(double phase) const
 {
-    const QSizeF room = bounds();
-    return centredSquare({room.width() / 2, room.height() / 2},
-                         innerFrame() * between(kInnerScaleRest, kInnerScaleActive, phase));
+    return centredSquare({size / 2, size / 2}, innerFrame() * between(kInnerScaleRest, kInnerScaleActive, phase));
 }
 
 double Pulse::outerOpacity(double phase) const
@@ -49,19 +39,7 @@ double Pulse::outerOpacity(double phase) const
     return between(kOuterOpacityRest, kOuterOpacityActive, phase);
 }
 
-QSizeF Rotate::bounds() const
-{
-    const double side = roomFor(size + kLineWidth);
-    return {side, side};
-}
-
-QRectF Rotate::circle() const
-{
-    const QSizeF room = bounds();
-    return centredSquare({room.width() / 2, room.height() / 2}, size);
-}
-
-QSizeF Dots::bounds() const
+QSizeF Dots::frame() const
 {
     return {kCount * dotFrame() + (kCount - 1) * spacing(), dotFrame()};
 }
@@ -83,7 +61,7 @@ double Wave::barHeight(double phase) const
     return between(kRestFraction * size, size, phase);
 }
 
-QSizeF Wave::bounds() const
+QSizeF Wave::frame() const
 {
     return {kCount * kBarWidth + (kCount - 1) * kSpacing, size};
 }

@@ -5,12 +5,14 @@
 
 // Where each loading indicator's elements stand, from its size and how far each element is
 // between its rest value (phase 0) and its active value (phase 1). The indicator widgets only
-// draw what these give; elements are laid out in the widget's own coordinates. Pure; any thread.
+// draw what these give. Each style has a frame, the room it takes among its neighbours, with
+// its top-left corner at the origin; a drawing may reach past the frame by up to its overflow
+// on every side (a grown disc, the outer half of a stroke). Pure; any thread.
 namespace LoadingGeometry {
 
-// Two discs about one centre: the outer one `size` across, faint, growing and fading; the
-// inner one 0.6 x `size`, opaque, growing. The widget keeps room for the outer disc at its
-// largest, so nothing is cut off.
+// Two discs about the centre of a `size` square frame: the outer one `size` across, faint,
+// growing and fading; the inner one 0.6 x `size`, opaque, growing. At its largest the outer
+// disc reaches past the frame.
 struct Pulse
 {
     double size;
@@ -26,14 +28,15 @@ struct Pulse
 
     double outerFrame() const { return size; }
     double innerFrame() const { return kInnerFraction * size; }
-    QSizeF bounds() const;
+    QSizeF frame() const { return {size, size}; }
+    double overflow() const;
     QRectF outerDisc(double phase) const;
     QRectF innerDisc(double phase) const;
     double outerOpacity(double phase) const;
 };
 
-// An open ring `size` across, covering 80 % of the circle from 3 o'clock clockwise, stroked 3
-// points wide with round caps. The widget keeps room for the half of the stroke outside.
+// An open ring filling a `size` square frame, covering 80 % of the circle from 3 o'clock
+// clockwise, stroked 3 points wide with round caps; the outer half of the stroke lies outside.
 struct Rotate
 {
     double size;
@@ -43,9 +46,10 @@ struct Rotate
     static constexpr double kActiveDegrees = 360;
 
     double arcDegrees() const { return kArcFraction * 360.0; }
-    QSizeF bounds() const;
-    // The circle the stroke runs along.
-    QRectF circle() const;
+    QSizeF frame() const { return {size, size}; }
+    double overflow() const { return kLineWidth / 2.0; }
+    // The circle the stroke runs along: the frame.
+    QRectF circle() const { return {0, 0, size, size}; }
 };
 
 // Three dots in a row, each 0.2 x `size` across and as far apart, so the row is `size` wide
@@ -61,7 +65,8 @@ struct Dots
 
     double dotFrame() const { return kDotFraction * size; }
     double spacing() const { return kDotFraction * size; }
-    QSizeF bounds() const;
+    QSizeF frame() const;
+    double overflow() const { return 0; }
     QRectF dot(int index, double phase) const;
     double opacity(double phase) const;
 };
@@ -79,7 +84,8 @@ struct Wave
     static constexpr double kRestFraction = 0.3;
 
     double barHeight(double phase) const;
-    QSizeF bounds() const;
+    QSizeF frame() const;
+    double overflow() const { return 0; }
     QRectF bar(int index, double phase) const;
 };
 

@@ -38,6 +38,8 @@ LoadingIndicatorView::LoadingIndicatorView(LoadingStyle style, const QColor &col
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_styleView);
+    // The indicator takes the style's frame; what the drawing reaches past it shows around it.
+    m_styleView->drawOn(this);
 }
 
 QColor LoadingIndicatorView::defaultColor()

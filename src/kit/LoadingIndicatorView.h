@@ -9,7 +9,8 @@ class LoadingStyleView;
 // one colour and size. It moves only while it is on screen; before it first appears, and once
 // it has been taken off screen, it stands still at its rest values, and each new appearance
 // starts the movement anew (a minimised window only pauses it). Style, colour and size are
-// fixed for its life. Main thread.
+// fixed for its life. It takes its style's frame among its neighbours, and the drawing may reach
+// past it (the grown pulse, the outer half of a ring's stroke) without moving them. Main thread.
 class LoadingIndicatorView : public QWidget
 {
     Q_OBJECT

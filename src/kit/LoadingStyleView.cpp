@@ -1,13 +1,16 @@
 #include "LoadingStyleView.h"
 
 #include "Motion.h"
+#include "OverflowEffect.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-LoadingStyleView::LoadingStyleView(const QColor &color, double size, QSizeF bounds,
+LoadingStyleView::LoadingStyleView(const QColor &color, double size, QSizeF frame, double overflow,
                                    std::vector<Animation::Timing> timings, QWidget *parent)
-    : QWidget(parent), m_color(color), m_size(size), m_bounds(bounds)
+    : QWidget(parent), m_color(color), m_size(size), m_frame(frame), m_overflow(overflow)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -17,6 +20,24 @@ LoadingStyleView::LoadingStyleView(const QColor &color, double size, QSizeF boun
         run->setFrameRate(kFrameRate);
         m_elements.push_back(Element{std::move(timing), run});
     }
+    drawOn(this);
+}
+
+void LoadingStyleView::drawOn(QWidget *canvas)
+{
+    m_canvas = canvas;
+    const QMarginsF overflow(m_overflow, m_overflow, m_overflow, m_overflow);
+    canvas->setGraphicsEffect(new OverflowEffect(overflow, [this](QPainter &painter) {
+        painter.translate(mapTo(m_canvas, QPointF(0, 0)));
+        paintDrawing(painter);
+    }));
+    if (canvas != this)
+        setGraphicsEffect(nullptr);
+}
+
+QRect LoadingStyleView::drawnArea() const
+{
+    return QRectF(QPointF(0, 0), m_frame).adjusted(-m_overflow, -m_overflow, m_overflow, m_overflow).toAlignedRect();
 }
 
 std::vector<Animation::Timing> LoadingStyleView::staggered(int count, double seconds, double delaySeconds)
@@ -31,7 +52,7 @@ std::vector<Animation::Timing> LoadingStyleView::staggered(int count, double sec
 
 QSize LoadingStyleView::sizeHint() const
 {
-    return {int(std::ceil(m_bounds.width())), int(std::ceil(m_bounds.height()))};
+    return {int(std::ceil(m_frame.width())), int(std::ceil(m_frame.height()))};
 }
 
 void LoadingStyleView::setAnimating(bool animating)
@@ -72,5 +93,5 @@ void LoadingStyleView::setPhase(int element, double phase)
     // The element's old and new places, and nothing else, are drawn again.
     const QRectF area = elementArea(element, current).united(elementArea(element, phase));
     current = phase;
-    update(area.toAlignedRect().adjusted(-1, -1, 1, 1));
+    m_canvas->update(area.translated(mapTo(m_canvas, QPointF(0, 0))).toAlignedRect().adjusted(-1, -1, 1, 1));
 }

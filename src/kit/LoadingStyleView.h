@@ -11,7 +11,9 @@
 // element (0 at its rest value, 1 at its active value). While animating, each element swings
 // between the two on its own timing; otherwise every element stands at rest. A phase moves in
 // steps of half a device pixel of the element's fastest edge, so a frame in which nothing
-// would visibly move draws nothing. Subclasses only draw from the phases. Main thread.
+// would visibly move draws nothing. The view takes its style's frame among its neighbours and
+// its drawing may reach past it by the style's overflow (see OverflowEffect). Subclasses only
+// draw from the phases. Main thread.
 class LoadingStyleView : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,14 @@ public:
     // True while some element's run is moving now (animating and on screen).
     bool isTicking() const;
 
+    // How far the drawing may reach past the frame on every side, in points.
+    double overflow() const { return m_overflow; }
+    // Shows the drawing on `canvas`, an ancestor that stands where this view stands (the
+    // indicator holding it): the canvas takes the frame among its neighbours and repaints as
+    // the elements move. A view is its own canvas until it is given another.
+    void drawOn(QWidget *canvas);
+
+    // The style's frame, whatever the drawing reaches past it.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -39,8 +49,8 @@ public:
     static constexpr int kFrameRate = 30;
 
 protected:
-    LoadingStyleView(const QColor &color, double size, QSizeF bounds, std::vector<Animation::Timing> timings,
-                     QWidget *parent);
+    LoadingStyleView(const QColor &color, double size, QSizeF frame, double overflow,
+                     std::vector<Animation::Timing> timings, QWidget *parent);
 
     // `count` elements that swing ease-in-out between rest and active, `seconds` each way,
     // element i starting i x `delaySeconds` after the first.
@@ -51,6 +61,11 @@ protected:
     virtual QRectF elementArea(int element, double phase) const = 0;
     // How far, in points, the fastest-moving edge of an element travels from rest to active.
     virtual double travel() const = 0;
+    // Draws the elements as they stand, the frame's top-left corner at the origin.
+    virtual void paintDrawing(QPainter &painter) = 0;
+
+    // The frame grown by the overflow, out to whole points: all a drawing can cover.
+    QRect drawnArea() const;
 
 private:
     struct Element
@@ -64,7 +79,9 @@ private:
 
     QColor m_color;
     double m_size;
-    QSizeF m_bounds;
+    QSizeF m_frame;
+    double m_overflow;
+    QWidget *m_canvas = this;
     bool m_animating = false;
     std::vector<Element> m_elements;
 };

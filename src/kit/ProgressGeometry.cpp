@@ -1,20 +1,13 @@
 #include "ProgressGeometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ProgressGeometry {
 
-QSizeF Ring::bounds() const
+QRect Ring::drawnArea() const
 {
-    const double side = std::ceil(size + lineWidth);
-    return {side, side};
-}
-
-QRectF Ring::circle() const
-{
-    const QSizeF room = bounds();
-    return {(room.width() - size) / 2.0, (room.height() - size) / 2.0, size, size};
+    const double reach = overflow();
+    return circle().adjusted(-reach, -reach, reach, reach).toAlignedRect();
 }
 
 double Ring::spanDegrees(double progress)

@@ -7,17 +7,21 @@
 // 0 to 1, and nothing here clamps it. Pure; any thread.
 namespace ProgressGeometry {
 
-// A ring `size` across, stroked `lineWidth` wide: a faint full track and, over it, an arc from
-// 12 o'clock clockwise over `progress` of the circle. The widget keeps room for the half of the
-// stroke outside the circle.
+// A ring filling a `size` square frame, stroked `lineWidth` wide: a faint full track and, over
+// it, an arc from 12 o'clock clockwise over `progress` of the circle. The outer half of the
+// stroke lies past the frame, whose top-left corner is the origin.
 struct Ring
 {
     double size;
     double lineWidth;
 
-    QSizeF bounds() const;
-    // The circle the strokes run along, centred in the bounds.
-    QRectF circle() const;
+    QSizeF frame() const { return {size, size}; }
+    // How far the stroke reaches past the frame on every side.
+    double overflow() const { return lineWidth / 2.0; }
+    // The frame grown by the overflow, out to whole points: all the ring covers.
+    QRect drawnArea() const;
+    // The circle the strokes run along: the frame.
+    QRectF circle() const { return {0, 0, size, size}; }
     // The arc's start and signed span in degrees, counter-clockwise from 3 o'clock.
     static constexpr double kStartDegrees = 90;
     // A fraction outside 0 to 1 draws as the nearer end: no arc, or the full ring.

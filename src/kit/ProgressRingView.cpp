@@ -3,6 +3,7 @@
 #include "Animation.h"
 #include "DesignSystem.h"
 #include "Motion.h"
+#include "OverflowEffect.h"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -20,6 +21,9 @@ ProgressRingView::ProgressRingView(double progress, const QColor &color, double 
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const double reach = m_geometry.overflow();
+    setGraphicsEffect(new OverflowEffect(QMarginsF(reach, reach, reach, reach),
+                                         [this](QPainter &painter) { paintRing(painter); }));
 }
 
 QColor ProgressRingView::defaultColor()
@@ -29,7 +33,8 @@ QColor ProgressRingView::defaultColor()
 
 QSize ProgressRingView::sizeHint() const
 {
-    return m_geometry.bounds().toSize();
+    const int side = int(std::ceil(m_geometry.size));
+    return {side, side};
 }
 
 void ProgressRingView::setProgress(double progress)
@@ -45,7 +50,7 @@ void ProgressRingView::setProgress(double progress)
 
 QImage ProgressRingView::blankLayer(qreal devicePixelRatio) const
 {
-    QImage layer((m_geometry.bounds() * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(m_geometry.drawnArea().size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(devicePixelRatio);
     layer.fill(Colors::clear());
     return layer;
@@ -58,6 +63,7 @@ const QImage &ProgressRingView::track(qreal devicePixelRatio)
     m_track = blankLayer(devicePixelRatio);
     QPainter painter(&m_track);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-m_geometry.drawnArea().topLeft());
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Colors::withOpacity(m_color, 0.2), m_geometry.lineWidth));
     painter.drawEllipse(m_geometry.circle());
@@ -76,6 +82,7 @@ const QImage &ProgressRingView::arc(qreal devicePixelRatio)
     const QRectF circle = m_geometry.circle();
     QPainter painter(&m_arc);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-m_geometry.drawnArea().topLeft());
     // Full colour at the fade's start, running clockwise to 80 %; a conical gradient runs the
     // other way round, so its stops are reversed.
     QConicalGradient fade(circle.center(), Ring::kFadeStartDegrees);
@@ -89,10 +96,10 @@ const QImage &ProgressRingView::arc(qreal devicePixelRatio)
     return m_arc;
 }
 
-void ProgressRingView::paintEvent(QPaintEvent *)
+void ProgressRingView::paintRing(QPainter &painter)
 {
-    QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    painter.drawImage(QPointF(0, 0), track(ratio));
-    painter.drawImage(QPointF(0, 0), arc(ratio));
+    const QPoint origin = m_geometry.drawnArea().topLeft();
+    painter.drawImage(origin, track(ratio));
+    painter.drawImage(origin, arc(ratio));
 }

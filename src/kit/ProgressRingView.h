@@ -10,7 +10,9 @@ class Animation;
 
 // A circular progress ring: a faint full track and, over it, an arc from 12 o'clock clockwise
 // over the fraction, fading slightly along its length, with round ends. A new fraction sweeps
-// the arc's end from the old one over 0.5 s, ease-in-out. Main thread.
+// the arc's end from the old one over 0.5 s, ease-in-out. It takes the ring's square frame
+// among its neighbours; the outer half of the stroke shows past it (see OverflowEffect).
+// Main thread.
 class ProgressRingView : public QWidget
 {
     Q_OBJECT
@@ -34,10 +36,9 @@ public:
 
     static QColor defaultColor();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
+    // The track and the arc, the frame's top-left corner at the origin.
+    void paintRing(QPainter &painter);
     // The track and the arc are drawn into images and reused until the fraction shown or the
     // screen's pixel ratio changes: stroking a faded ring costs far more than copying it.
     const QImage &track(qreal devicePixelRatio);

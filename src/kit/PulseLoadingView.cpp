@@ -9,8 +9,7 @@
 using LoadingGeometry::Pulse;
 
 PulseLoadingView::PulseLoadingView(const QColor &color, double size, QWidget *parent)
-    : LoadingStyleView(color, size, Pulse{size}.bounds(),
-                       staggered(1, 1.0, 0), parent)
+    : LoadingStyleView(color, size, Pulse{size}.frame(), Pulse{size}.overflow(), staggered(1, 1.0, 0), parent)
 {
 }
 
@@ -41,9 +40,8 @@ const QImage &PulseLoadingView::disc(QImage &cache, double diameter, const QColo
     return cache;
 }
 
-void PulseLoadingView::paintEvent(QPaintEvent *)
+void PulseLoadingView::paintDrawing(QPainter &painter)
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const Pulse shape = geometry();
     const double t = phase(0);

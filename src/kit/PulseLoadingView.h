@@ -5,8 +5,9 @@
 
 #include <QImage>
 
-// The pulse loading style: two discs about one centre that grow and fade together, 1 s each
-// way, ease-in-out. At rest it stands still at its rest values. Main thread.
+// The pulse loading style: two discs about the centre of its frame that grow and fade
+// together, 1 s each way, ease-in-out; the grown outer disc reaches past the frame. At rest it
+// stands still at its rest values. Main thread.
 class PulseLoadingView : public LoadingStyleView
 {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
 protected:
     QRectF elementArea(int element, double phase) const override;
     double travel() const override;
-    void paintEvent(QPaintEvent *event) override;
+    void paintDrawing(QPainter &painter) override;
 
 private:
     // Each disc drawn once, opaque and at its largest, then only scaled and faded per frame:

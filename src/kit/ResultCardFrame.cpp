@@ -1,6 +1,7 @@
 #include "ResultCardFrame.h"
 
 #include "CircleEmblem.h"
+#include "ContinuousCorners.h"
 #include "DesignSystem.h"
 #include "TextLabel.h"
 
@@ -52,8 +53,8 @@ void ResultCardFrame::paintEvent(QPaintEvent *)
     const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::surface());
-    painter.drawRoundedRect(QRectF(rect()), CornerRadius::lg, CornerRadius::lg);
+    painter.drawPath(continuousRoundedRect(QRectF(rect()), CornerRadius::lg));
     painter.setPen(QPen(Colors::withOpacity(Colors::primary(), 0.1), 1.0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(outline, CornerRadius::lg - 0.5, CornerRadius::lg - 0.5);
+    painter.drawPath(continuousRoundedRect(outline, CornerRadius::lg - 0.5));
 }

@@ -1,5 +1,6 @@
 #include "ResultRowFrame.h"
 
+#include "ContinuousCorners.h"
 #include "DesignSystem.h"
 
 #include <QHBoxLayout>
@@ -31,5 +32,5 @@ void ResultRowFrame::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::surfaceElevated());
-    painter.drawRoundedRect(QRectF(rect()), CornerRadius::md, CornerRadius::md);
+    painter.drawPath(continuousRoundedRect(QRectF(rect()), CornerRadius::md));
 }

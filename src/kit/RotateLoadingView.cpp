@@ -12,7 +12,7 @@
 using LoadingGeometry::Rotate;
 
 RotateLoadingView::RotateLoadingView(const QColor &color, double size, QWidget *parent)
-    : LoadingStyleView(color, size, Rotate{size}.bounds(),
+    : LoadingStyleView(color, size, Rotate{size}.frame(), Rotate{size}.overflow(),
                        {{0, 1, Motion::milliseconds(1.0), QEasingCurve(QEasingCurve::Linear),
                          Animation::Repeat{.endless = true}}},
                        parent)
@@ -21,7 +21,7 @@ RotateLoadingView::RotateLoadingView(const QColor &color, double size, QWidget *
 
 QRectF RotateLoadingView::elementArea(int, double) const
 {
-    return QRectF(QPointF(0, 0), geometry().bounds());
+    return drawnArea();
 }
 
 const QPixmap &RotateLoadingView::ring(qreal devicePixelRatio)
@@ -29,12 +29,13 @@ const QPixmap &RotateLoadingView::ring(qreal devicePixelRatio)
     if (!m_ring.isNull() && m_ring.devicePixelRatio() == devicePixelRatio)
         return m_ring;
     const Rotate shape = geometry();
-    const QSizeF bounds = shape.bounds();
-    m_ring = QPixmap((bounds * devicePixelRatio).toSize());
+    const QRect area = drawnArea();
+    m_ring = QPixmap(area.size() * devicePixelRatio);
     m_ring.setDevicePixelRatio(devicePixelRatio);
     m_ring.fill(DesignSystem::Colors::clear());
     QPainter painter(&m_ring);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-area.topLeft());
     const QRectF circle = shape.circle();
     // Full colour at 3 o'clock fading clockwise to a fifth; a conical gradient runs the other
     // way round, so its stops are reversed.
@@ -55,14 +56,13 @@ double RotateLoadingView::travel() const
     return std::numbers::pi * size();
 }
 
-void RotateLoadingView::paintEvent(QPaintEvent *)
+void RotateLoadingView::paintDrawing(QPainter &painter)
 {
-    QPainter painter(this);
     const QPixmap &image = ring(devicePixelRatioF());
     const QPointF centre = geometry().circle().center();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(centre);
     painter.rotate(angle());
     painter.translate(-centre);
-    painter.drawPixmap(QPointF(0, 0), image);
+    painter.drawPixmap(drawnArea().topLeft(), image);
 }

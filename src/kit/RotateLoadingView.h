@@ -6,7 +6,8 @@
 #include <QPixmap>
 
 // The rotating loading style: an open ring (80 % of a circle) fading along its length, turning
-// clockwise once a second at an even pace. At rest it stands still at 0 degrees. Main thread.
+// clockwise once a second at an even pace; the outer half of its stroke lies past the frame. At
+// rest it stands still at 0 degrees. Main thread.
 class RotateLoadingView : public LoadingStyleView
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
 protected:
     QRectF elementArea(int element, double phase) const override;
     double travel() const override;
-    void paintEvent(QPaintEvent *event) override;
+    void paintDrawing(QPainter &painter) override;
 
 private:
     const QPixmap &ring(qreal devicePixelRatio);

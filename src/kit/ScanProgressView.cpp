@@ -1,5 +1,6 @@
 #include "ScanProgressView.h"
 
+#include "ContinuousCorners.h"
 #include "DesignSystem.h"
 #include "LinearProgressView.h"
 #include "LoadingIndicatorView.h"
@@ -98,5 +99,5 @@ void ScanProgressView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::surfaceElevated());
-    painter.drawRoundedRect(QRectF(rect()), CornerRadius::md, CornerRadius::md);
+    painter.drawPath(continuousRoundedRect(QRectF(rect()), CornerRadius::md));
 }

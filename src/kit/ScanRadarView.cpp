@@ -1,7 +1,7 @@
 #include "ScanRadarView.h"
 
 #include "DesignSystem.h"
-#include "LinearProgressView.h"
+#include "DeterminateProgressBar.h"
 #include "ScanRadarDial.h"
 #include "TextLabel.h"
 
@@ -30,7 +30,7 @@ ScanRadarView::ScanRadarView(const Texts &texts, const Tints &tints, QWidget *pa
     : QWidget(parent), m_texts(texts), m_dial(new ScanRadarDial(tints.blips)),
       m_count(TextLabel::named("radarCount", QString(), withWeight(Typography::caption(), QFont::Medium),
                                Colors::primary())),
-      m_bar(new LinearProgressView(0, tints.bar)), m_currentLine(new QWidget),
+      m_bar(new DeterminateProgressBar(tints.bar)), m_currentLine(new QWidget),
       m_currentSymbol(TextLabel::named("radarCurrentSymbol", QString(),
                                        withWeight(Typography::caption(), QFont::Medium), Colors::textPrimary())),
       m_found(TextLabel::named("radarFound", QString(), withWeight(Typography::caption(), QFont::Medium), tints.found))

@@ -4,13 +4,13 @@
 #include <QString>
 #include <QWidget>
 
-class LinearProgressView;
+class DeterminateProgressBar;
 class ScanRadarDial;
 class TextLabel;
 
 // The progress view of a scan that has no earlier result: the radar dial at the leading side
 // and beside it, 48 points on, the scan's title and subtitle, the count of contracts scanned
-// out of the total over a 300-point progress bar, the contract being scanned (only while there
+// out of the total over a plain 300-point progress bar, the contract being scanned (only while there
 // is one) and the number found so far. It fills the room it is given and stands in its
 // vertical middle. A scan's texts and three colours (blips, bar, found count) make each
 // screen's radar; the caller hands it the scan's figures with the setters, and every progress
@@ -51,7 +51,7 @@ public:
     bool isCurrentSymbolShown() const;
     QString foundText() const;
     ScanRadarDial *dial() const { return m_dial; }
-    LinearProgressView *progressBar() const { return m_bar; }
+    DeterminateProgressBar *progressBar() const { return m_bar; }
 
     static QString progressLabel() { return QStringLiteral("扫描进度"); }
     static QString currentSymbolLabel() { return QStringLiteral("正在扫描:"); }
@@ -64,7 +64,7 @@ private:
     QString m_currentScannedSymbol;
     ScanRadarDial *m_dial;
     TextLabel *m_count;
-    LinearProgressView *m_bar;
+    DeterminateProgressBar *m_bar;
     QWidget *m_currentLine;
     TextLabel *m_currentSymbol;
     TextLabel *m_found;

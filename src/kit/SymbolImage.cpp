@@ -1,5 +1,7 @@
 #include "SymbolImage.h"
 
+#include "SymbolPaths.h"
+
 #include <QPainter>
 
 SymbolImage::SymbolImage(SymbolName name, double pointSize, QFont::Weight weight, const QColor &color,
@@ -50,9 +52,16 @@ void SymbolImage::paint(QPainter &painter, const QRectF &rect, SymbolName name, 
     painter.translate(centre);
     painter.scale(scale, scale);
     painter.translate(-centre);
-    painter.setFont(SymbolName::font(pointSize, weight));
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, name.glyph());
+    if (name.path() != SymbolPath::none) {
+        // On the square a glyph of this size fills, so both kinds stand alike.
+        const double side = SymbolName::boxSize(pointSize);
+        const QRectF box(centre.x() - side / 2, centre.y() - side / 2, side, side);
+        SymbolPaths::paint(painter, box, name.path(), weight, color);
+    } else {
+        painter.setFont(SymbolName::font(pointSize, weight));
+        painter.setPen(color);
+        painter.drawText(rect, Qt::AlignCenter, name.glyph());
+    }
     painter.restore();
 }
 

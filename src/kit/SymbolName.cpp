@@ -32,16 +32,25 @@ constexpr char32_t materialCodepoint(std::string_view name)
 template <std::size_t... I>
 constexpr auto resolveAll(std::index_sequence<I...>)
 {
-    return std::array<char32_t, sizeof...(I)>{materialCodepoint(SymbolTable::kEntries[I].material)...};
+    return std::array<char32_t, sizeof...(I)>{
+        (SymbolTable::kEntries[I].path == SymbolPath::none ? materialCodepoint(SymbolTable::kEntries[I].material)
+                                                           : char32_t(0))...};
 }
 
 constexpr auto kCodepoints = resolveAll(std::make_index_sequence<std::size(SymbolTable::kEntries)>());
 
 constexpr bool allResolved()
 {
-    for (char32_t codepoint : kCodepoints) {
+    for (std::size_t i = 0; i < std::size(SymbolTable::kEntries); ++i) {
+        const SymbolTable::Entry &entry = SymbolTable::kEntries[i];
+        if (entry.path != SymbolPath::none) {
+            // A path or a glyph, never both.
+            if (!entry.material.empty())
+                return false;
+            continue;
+        }
         // The glyphs sit in the private use area of the basic plane, drawn as one QChar.
-        if (codepoint < 0xE000 || codepoint > 0xF8FF)
+        if (kCodepoints[i] < 0xE000 || kCodepoints[i] > 0xF8FF)
             return false;
     }
     return true;
@@ -80,6 +89,8 @@ char32_t SymbolName::codepoint() const
 
 QString SymbolName::glyph() const
 {
+    if (path() != SymbolPath::none)
+        return {};
     return QString(QChar(static_cast<char16_t>(codepoint())));
 }
 

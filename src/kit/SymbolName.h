@@ -8,14 +8,19 @@
 #include <span>
 #include <string_view>
 
-// The one table of symbol images: each dotted symbol name the screens draw and the glyph of the
-// Material Icons font that stands for it.
+// Symbols the icon font has nothing close to, drawn as small painter paths instead
+// (SymbolPaths); `none` for a symbol drawn with a glyph.
+enum class SymbolPath { none, barsOnAxis, downtrendOnAxes, flattrendOnAxes, heartbeat, arrowUpDisc, dollarRing, timer };
+
+// The one table of symbol images: each dotted symbol name the screens draw and either the glyph
+// of the Material Icons font that stands for it or the path drawn for it.
 namespace SymbolTable {
 
 struct Entry
 {
     std::string_view symbol;   // the name the screens use, e.g. "chart.bar.fill"
-    std::string_view material; // the Material Icons glyph drawn for it
+    std::string_view material; // the Material Icons glyph drawn for it; empty for a path
+    SymbolPath path = SymbolPath::none;
 };
 
 inline constexpr Entry kEntries[] = {
@@ -23,19 +28,19 @@ inline constexpr Entry kEntries[] = {
     {"arrow.down", "arrow_downward"},
     {"arrow.up", "arrow_upward"},
     {"arrow.up.arrow.down", "swap_vert"},
-    {"arrow.up.circle.fill", "arrow_circle_up"},
+    {"arrow.up.circle.fill", {}, SymbolPath::arrowUpDisc},
     {"bell.circle.fill", "circle_notifications"},
     {"chart.bar.fill", "bar_chart"},
-    {"chart.bar.xaxis", "equalizer"},
-    {"chart.line.downtrend.xyaxis", "trending_down"},
-    {"chart.line.flattrend.xyaxis", "trending_flat"},
+    {"chart.bar.xaxis", {}, SymbolPath::barsOnAxis},
+    {"chart.line.downtrend.xyaxis", {}, SymbolPath::downtrendOnAxes},
+    {"chart.line.flattrend.xyaxis", {}, SymbolPath::flattrendOnAxes},
     {"chart.line.uptrend.xyaxis", "trending_up"},
     {"chart.pie", "pie_chart"},
     {"checkmark.circle.fill", "check_circle"},
     {"checkmark.square.fill", "check_box"},
     {"circle.fill", "circle"},
     {"clock", "schedule"},
-    {"dollarsign.circle", "monetization_on"},
+    {"dollarsign.circle", {}, SymbolPath::dollarRing},
     {"exclamationmark.triangle", "warning_amber"},
     {"exclamationmark.triangle.fill", "warning"},
     {"function", "functions"},
@@ -48,8 +53,8 @@ inline constexpr Entry kEntries[] = {
     {"slider.horizontal.3", "tune"},
     {"square", "check_box_outline_blank"},
     {"target", "track_changes"},
-    {"timer", "timer"},
-    {"waveform.path.ecg", "monitor_heart"},
+    {"timer", {}, SymbolPath::timer},
+    {"waveform.path.ecg", {}, SymbolPath::heartbeat},
     {"wifi", "wifi"},
     {"xmark.circle.fill", "cancel"},
 };
@@ -71,10 +76,13 @@ public:
     static std::span<const SymbolTable::Entry> all() { return SymbolTable::kEntries; }
 
     std::string_view name() const { return SymbolTable::kEntries[m_index].symbol; }
+    // Empty for a symbol drawn as a path.
     std::string_view materialName() const { return SymbolTable::kEntries[m_index].material; }
-    // The glyph's code point in the embedded Material Icons font.
+    // The path drawn for it, or none when a glyph is.
+    SymbolPath path() const { return SymbolTable::kEntries[m_index].path; }
+    // The glyph's code point in the embedded Material Icons font; 0 for a path.
     char32_t codepoint() const;
-    // The glyph as text, to be drawn with font().
+    // The glyph as text, to be drawn with font(); empty for a path.
     QString glyph() const;
 
     bool operator==(const SymbolName &) const = default;

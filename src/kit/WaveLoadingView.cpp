@@ -5,7 +5,8 @@
 using LoadingGeometry::Wave;
 
 WaveLoadingView::WaveLoadingView(const QColor &color, double size, QWidget *parent)
-    : LoadingStyleView(color, size, Wave{size}.bounds(), staggered(Wave::kCount, 0.8, 0.1), parent)
+    : LoadingStyleView(color, size, Wave{size}.frame(), Wave{size}.overflow(), staggered(Wave::kCount, 0.8, 0.1),
+                       parent)
 {
 }
 
@@ -19,9 +20,8 @@ double WaveLoadingView::travel() const
     return (1.0 - Wave::kRestFraction) * size() / 2.0;
 }
 
-void WaveLoadingView::paintEvent(QPaintEvent *)
+void WaveLoadingView::paintDrawing(QPainter &painter)
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color());

@@ -17,5 +17,5 @@ public:
 protected:
     QRectF elementArea(int element, double phase) const override;
     double travel() const override;
-    void paintEvent(QPaintEvent *event) override;
+    void paintDrawing(QPainter &painter) override;
 };

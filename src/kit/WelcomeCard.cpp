@@ -10,10 +10,11 @@ using namespace DesignSystem;
 
 namespace {
 
-GradientScanButton::Look buttonLook(double hoverScale)
+GradientScanButton::Look buttonLook(const WelcomeCard::Content &content)
 {
     GradientScanButton::Look look = GradientScanButton::Look::welcome();
-    look.hoverScale = hoverScale;
+    look.hoverScale = content.hoverScale;
+    look.continuousCorners = content.continuousButtonCorners;
     return look;
 }
 
@@ -21,7 +22,7 @@ GradientScanButton::Look buttonLook(double hoverScale)
 
 WelcomeCard::WelcomeCard(const Content &content, QWidget *parent)
     : QWidget(parent), m_scanButton(new GradientScanButton(content.buttonText, "magnifyingglass",
-                                                           buttonLook(content.hoverScale))),
+                                                           buttonLook(content))),
       m_texts(new CardTexts(content.title, withWeight(Typography::title1(), QFont::Bold), content.description,
                             QStringLiteral("welcome")))
 {

@@ -30,6 +30,8 @@ public:
         ButtonPlacement placement = ButtonPlacement::apart;
         // The button's scale under the pointer; 1 keeps it still.
         double hoverScale = 1.05;
+        // The button's corners ease out of its edges, rather than being circular arcs.
+        bool continuousButtonCorners = false;
     };
 
     explicit WelcomeCard(const Content &content, QWidget *parent = nullptr);

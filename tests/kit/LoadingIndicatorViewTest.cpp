@@ -8,6 +8,8 @@
 #include "kit/RotateLoadingView.h"
 #include "kit/WaveLoadingView.h"
 
+#include <QGraphicsEffect>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -30,6 +32,10 @@ private slots:
     void waveBars();
     void rotatingRingNeverCloses_data();
     void rotatingRingNeverCloses();
+    void takesTheStylesFrameAmongItsNeighbours_data();
+    void takesTheStylesFrameAmongItsNeighbours();
+    void drawingReachesPastTheFrame_data();
+    void drawingReachesPastTheFrame();
     void timings_data();
     void timings();
     void movesOnlyWhileShownAndRestsOtherwise_data();
@@ -76,9 +82,13 @@ void LoadingIndicatorViewTest::pulseDiscs()
     QCOMPARE(outerDisc.height(), outer);
     QCOMPARE(innerDisc.width(), inner);
     QCOMPARE(pulse.outerOpacity(phase), outerOpacity);
-    // One centre, and room for the grown disc.
-    QCOMPARE(outerDisc.center(), innerDisc.center());
-    QVERIFY(QRectF(QPointF(0, 0), pulse.bounds()).contains(pulse.outerDisc(1.0)));
+    // About the centre of the frame; the grown disc reaches past it by the overflow.
+    QCOMPARE(pulse.frame(), QSizeF(size, size));
+    QCOMPARE(outerDisc.center(), QPointF(size / 2, size / 2));
+    QCOMPARE(innerDisc.center(), outerDisc.center());
+    const double overflow = pulse.overflow();
+    QCOMPARE(QRectF(QPointF(0, 0), pulse.frame()).adjusted(-overflow, -overflow, overflow, overflow),
+             pulse.outerDisc(1.0));
 }
 
 void LoadingIndicatorViewTest::dotsRow_data()
@@ -94,7 +104,7 @@ void LoadingIndicatorViewTest::dotsRow()
     QFETCH(double, size);
     QFETCH(double, dot);
     const LoadingGeometry::Dots dots{size};
-    QCOMPARE(dots.bounds(), QSizeF(size, dot));
+    QCOMPARE(dots.frame(), QSizeF(size, dot));
     QCOMPARE(dots.dot(0, 1.0), QRectF(0, 0, dot, dot));
     QCOMPARE(dots.dot(1, 1.0), QRectF(2 * dot, 0, dot, dot));
     QCOMPARE(dots.dot(2, 1.0), QRectF(4 * dot, 0, dot, dot));
@@ -118,7 +128,7 @@ void LoadingIndicatorViewTest::waveBars()
     QFETCH(double, size);
     QFETCH(double, rest);
     const LoadingGeometry::Wave wave{size};
-    QCOMPARE(wave.bounds(), QSizeF(28, size));
+    QCOMPARE(wave.frame(), QSizeF(28, size));
     QCOMPARE(wave.barHeight(0.0), rest);
     QCOMPARE(wave.barHeight(1.0), size);
     QCOMPARE(wave.bar(0, 0.0), QRectF(0, (size - rest) / 2, 4, rest));
@@ -137,10 +147,93 @@ void LoadingIndicatorViewTest::rotatingRingNeverCloses()
     QFETCH(double, size);
     const LoadingGeometry::Rotate ring{size};
     QCOMPARE(ring.arcDegrees(), 288.0);
-    QCOMPARE(ring.circle().size(), QSizeF(size, size));
-    // The stroke's outer half still fits.
-    QVERIFY(QRectF(QPointF(0, 0), ring.bounds())
-                .contains(ring.circle().adjusted(-1.5, -1.5, 1.5, 1.5)));
+    // The circle fills the frame; the stroke's outer half is the overflow.
+    QCOMPARE(ring.circle(), QRectF(QPointF(0, 0), ring.frame()));
+    QCOMPARE(ring.frame(), QSizeF(size, size));
+    QCOMPARE(ring.overflow(), 1.5);
+}
+
+void LoadingIndicatorViewTest::takesTheStylesFrameAmongItsNeighbours_data()
+{
+    QTest::addColumn<Style>("style");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("overflow");
+    // The pulse grows to 1.3 x its frame; the ring's 3-point stroke is centred on the frame.
+    QTest::newRow("pulse 40") << Style::pulse << 40.0 << QSize(40, 40) << 6.0;
+    QTest::newRow("pulse 20") << Style::pulse << 20.0 << QSize(20, 20) << 3.0;
+    QTest::newRow("rotate 40") << Style::rotate << 40.0 << QSize(40, 40) << 1.5;
+    QTest::newRow("rotate 20") << Style::rotate << 20.0 << QSize(20, 20) << 1.5;
+    QTest::newRow("dots 20") << Style::dots << 20.0 << QSize(20, 4) << 0.0;
+    QTest::newRow("wave 40") << Style::wave << 40.0 << QSize(28, 40) << 0.0;
+}
+
+void LoadingIndicatorViewTest::takesTheStylesFrameAmongItsNeighbours()
+{
+    QFETCH(Style, style);
+    QFETCH(double, size);
+    QFETCH(QSize, frame);
+    QFETCH(double, overflow);
+
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *before = new QWidget;
+    before->setFixedSize(10, 10);
+    auto *indicator = new LoadingIndicatorView(style, Colors::primary(), size);
+    auto *after = new QWidget;
+    after->setFixedSize(10, 10);
+    layout->addWidget(before);
+    layout->addWidget(indicator);
+    layout->addWidget(after);
+    layout->addStretch(1);
+    row.resize(200, 100);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+
+    QCOMPARE(indicator->sizeHint(), frame);
+    QCOMPARE(indicator->minimumSizeHint(), frame);
+    QCOMPARE(indicator->rect().size(), frame);
+    QCOMPARE(indicator->styleView()->rect().size(), frame);
+    QCOMPARE(after->x(), before->width() + frame.width());
+    // The drawing may cover the frame and its overflow, and no more.
+    QCOMPARE(indicator->styleView()->overflow(), overflow);
+    QGraphicsEffect *effect = indicator->graphicsEffect();
+    QVERIFY(effect);
+    const QRectF bounds(indicator->rect());
+    QCOMPARE(effect->boundingRectFor(bounds), bounds.adjusted(-overflow, -overflow, overflow, overflow));
+}
+
+void LoadingIndicatorViewTest::drawingReachesPastTheFrame_data()
+{
+    QTest::addColumn<Style>("style");
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<QPoint>("probe"); // a pixel outside the 40-point frame
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("pulse at rest stays inside") << Style::pulse << 0 << QPoint(-4, 20) << false;
+    QTest::newRow("grown pulse reaches out") << Style::pulse << 1000 << QPoint(-4, 20) << true;
+    QTest::newRow("ring stroke's outer half") << Style::rotate << 0 << QPoint(20, 40) << true;
+    QTest::newRow("beyond the ring's stroke") << Style::rotate << 0 << QPoint(20, 42) << false;
+}
+
+void LoadingIndicatorViewTest::drawingReachesPastTheFrame()
+{
+    QFETCH(Style, style);
+    QFETCH(int, elapsedMs);
+    QFETCH(QPoint, probe);
+    QFETCH(bool, drawn);
+
+    Animation::SteppedClock clock;
+    QWidget window;
+    window.resize(120, 120);
+    auto *indicator = new LoadingIndicatorView(style, Colors::primary(), 40, &window);
+    indicator->setGeometry(QRect(QPoint(40, 40), indicator->sizeHint()));
+    window.show();
+    clock.step(elapsedMs);
+    const QImage image = window.grab().toImage();
+    const QPoint at = indicator->pos() + probe;
+    QCOMPARE(image.pixel(at) != image.pixel(QPoint(2, 2)), drawn);
 }
 
 void LoadingIndicatorViewTest::timings_data()

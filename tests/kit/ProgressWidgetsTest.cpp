@@ -11,10 +11,12 @@
 #include "kit/StatusBadgeView.h"
 #include "kit/TextLabel.h"
 
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -52,6 +54,8 @@ private slots:
     void ringGeometry_data();
     void ringGeometry();
     void ringSweepsToANewFraction();
+    void ringTakesItsFrameAmongItsNeighbours_data();
+    void ringTakesItsFrameAmongItsNeighbours();
     void barGeometry_data();
     void barGeometry();
     void statusKinds_data();
@@ -88,9 +92,9 @@ void ProgressWidgetsTest::ringGeometry()
     QCOMPARE(ring.color(), Colors::primary());
     QCOMPARE(ring.lineWidth(), 6.0);
     QCOMPARE(ring.size(), 60.0);
-    // The 60-point circle, with room for the half of the 6-point stroke outside it.
-    QCOMPARE(ring.geometry().circle(), QRectF(3, 3, 60, 60));
-    QCOMPARE(ring.sizeHint(), QSize(66, 66));
+    // The 60-point circle fills the frame; half of the 6-point stroke lies outside it.
+    QCOMPARE(ring.geometry().circle(), QRectF(0, 0, 60, 60));
+    QCOMPARE(ring.geometry().drawnArea(), QRect(-3, -3, 66, 66));
     // The arc starts at 12 o'clock and runs clockwise.
     QCOMPARE(ProgressGeometry::Ring::kStartDegrees, 90.0);
 }
@@ -108,6 +112,53 @@ void ProgressWidgetsTest::ringSweepsToANewFraction()
     ring.hide();
     ring.setProgress(0.1);
     QCOMPARE(ring.shownProgress(), 0.1);
+}
+
+void ProgressWidgetsTest::ringTakesItsFrameAmongItsNeighbours_data()
+{
+    QTest::addColumn<double>("lineWidth");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("overflow");
+    QTest::newRow("default") << 6.0 << 60.0 << QSize(60, 60) << 3.0;
+    QTest::newRow("10 wide, 80") << 10.0 << 80.0 << QSize(80, 80) << 5.0;
+    QTest::newRow("odd stroke") << 3.0 << 24.0 << QSize(24, 24) << 1.5;
+}
+
+void ProgressWidgetsTest::ringTakesItsFrameAmongItsNeighbours()
+{
+    QFETCH(double, lineWidth);
+    QFETCH(double, size);
+    QFETCH(QSize, frame);
+    QFETCH(double, overflow);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(0);
+    auto *before = new QWidget;
+    before->setFixedSize(10, 10);
+    auto *ring = new ProgressRingView(1.0, Colors::primary(), lineWidth, size);
+    auto *after = new QWidget;
+    after->setFixedSize(10, 10);
+    layout->addWidget(before);
+    layout->addWidget(ring);
+    layout->addWidget(after);
+    layout->addStretch(1);
+    window.resize(200, 140);
+    window.show();
+
+    QCOMPARE(ring->sizeHint(), frame);
+    QCOMPARE(ring->minimumSizeHint(), frame);
+    QCOMPARE(ring->rect().size(), frame);
+    QCOMPARE(after->x(), before->x() + before->width() + frame.width());
+
+    // The full ring's stroke shows half outside the frame, above its top edge, and no further.
+    const QImage image = window.grab().toImage();
+    const QColor background = image.pixelColor(2, 2);
+    const int middle = ring->x() + frame.width() / 2;
+    QVERIFY(image.pixelColor(middle, ring->y() - 1) != background);
+    QCOMPARE(image.pixelColor(middle, ring->y() - int(std::ceil(overflow)) - 1), background);
 }
 
 void ProgressWidgetsTest::barGeometry_data()

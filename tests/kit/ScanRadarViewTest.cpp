@@ -1,6 +1,6 @@
 #include "kit/DesignSystem.h"
 #include "support/QtTestRun.h"
-#include "kit/LinearProgressView.h"
+#include "kit/DeterminateProgressBar.h"
 #include "kit/ScanRadarDial.h"
 #include "kit/ScanRadarView.h"
 #include "kit/TextLabel.h"
@@ -23,6 +23,8 @@ private slots:
     void progressValueIsZeroWithoutTotal_data();
     void progressValueIsZeroWithoutTotal();
     void tintsColourBlipsBarAndFoundCount();
+    void barIsPlainInTheTint_data();
+    void barIsPlainInTheTint();
     void ringsAndBlipRules();
     void blipsLightUpWithinTheFirstSweepAndStayLit();
     void progressStepsScatterTheBlipsWithinReach();
@@ -116,6 +118,37 @@ void ScanRadarViewTest::tintsColourBlipsBarAndFoundCount()
     QCOMPARE(view.findChild<TextLabel *>(QStringLiteral("radarCount"))->color(), Colors::primary());
     QCOMPARE(view.progressBar()->width(), 300);
     QCOMPARE(view.dial()->size(), QSize(200, 200));
+}
+
+void ScanRadarViewTest::barIsPlainInTheTint_data()
+{
+    QTest::addColumn<QColor>("tint");
+    QTest::addColumn<int>("scanned");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("filled"); // points of the 300-point bar
+    QTest::newRow("holdings, a quarter") << Colors::primary() << 37 << 148 << 75;
+    QTest::newRow("funding rate, a quarter") << Colors::warning() << 37 << 148 << 75;
+    QTest::newRow("funding rate, nearly done") << Colors::warning() << 290 << 300 << 290;
+}
+
+void ScanRadarViewTest::barIsPlainInTheTint()
+{
+    QFETCH(QColor, tint);
+    QFETCH(int, scanned);
+    QFETCH(int, total);
+    QFETCH(int, filled);
+    ScanRadarView view(texts(), {Colors::success(), tint, Colors::success()});
+    view.resize(800, 400);
+    view.setProgress(scanned, total, QStringLiteral("BTCUSDT"));
+    DeterminateProgressBar *bar = view.progressBar();
+    QCOMPARE(bar->width(), 300);
+    const QImage image = bar->grab().toImage();
+    const int middle = image.height() / 2;
+    // The fill is the tint itself, as much at its end as at its start.
+    for (int x : {4, filled / 2, filled - 2})
+        QCOMPARE(image.pixelColor(x, middle).rgba(), tint.rgba());
+    // Past the fill lies the empty track.
+    QCOMPARE(image.pixelColor(filled + 2, middle).rgba(), Colors::surfaceElevated().rgba());
 }
 
 void ScanRadarViewTest::ringsAndBlipRules()

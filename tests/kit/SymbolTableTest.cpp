@@ -7,7 +7,8 @@
 #include <QRawFont>
 #include <QtTest>
 
-// Every symbol image name any screen draws, and that each is drawn with a real glyph.
+// Every symbol image name any screen draws, and that each is drawn: with a real glyph of the
+// icon font, or as the path the table names for it.
 class SymbolTableTest : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ class SymbolTableTest : public QObject
 private slots:
     void everySymbolNameOfTheScreensIsDrawn_data();
     void everySymbolNameOfTheScreensIsDrawn();
+    void drawnSymbolsHaveTheirShape_data();
+    void drawnSymbolsHaveTheirShape();
     void unknownNamesAreRefused();
     void literalNamesResolveAtCompileTime();
 };
@@ -70,13 +73,19 @@ void SymbolTableTest::everySymbolNameOfTheScreensIsDrawn()
     QVERIFY2(symbol.has_value(), "missing from the symbol table");
     QCOMPARE(QString::fromUtf8(symbol->name().data(), qsizetype(symbol->name().size())), name);
 
-    // The embedded icon font, not a system fallback, has the glyph.
-    const QFont font = SymbolName::font(20);
-    QCOMPARE(SymbolName::fontFamily(), QStringLiteral("Material Icons"));
-    const QRawFont raw = QRawFont::fromFont(font);
-    QVERIFY(raw.isValid());
-    QCOMPARE(raw.familyName(), QStringLiteral("Material Icons"));
-    QVERIFY2(raw.supportsCharacter(symbol->codepoint()), qPrintable(QString::number(symbol->codepoint(), 16)));
+    if (symbol->path() == SymbolPath::none) {
+        // The embedded icon font, not a system fallback, has the glyph.
+        const QFont font = SymbolName::font(20);
+        QCOMPARE(SymbolName::fontFamily(), QStringLiteral("Material Icons"));
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.familyName(), QStringLiteral("Material Icons"));
+        QVERIFY2(raw.supportsCharacter(symbol->codepoint()), qPrintable(QString::number(symbol->codepoint(), 16)));
+    } else {
+        // A path instead of a glyph, never both.
+        QVERIFY(symbol->materialName().empty());
+        QVERIFY(symbol->glyph().isEmpty());
+    }
 
     // Drawn, it is not blank.
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
@@ -91,6 +100,59 @@ void SymbolTableTest::everySymbolNameOfTheScreensIsDrawn()
             inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
     }
     QVERIFY2(inked > 20, qPrintable(QStringLiteral("only %1 pixels drawn").arg(inked)));
+}
+
+void SymbolTableTest::drawnSymbolsHaveTheirShape_data()
+{
+    // Points on the symbol's 24-unit square that the drawing covers, and points it leaves
+    // open, telling it from the icon font's nearest glyphs.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<QPointF>>("inked");
+    QTest::addColumn<QList<QPointF>>("open");
+    QTest::newRow("chart.bar.xaxis: bars standing on an axis line")
+        << "chart.bar.xaxis" << QList<QPointF>{{12, 10}, {9.25, 21}, {14.75, 21}}
+        << QList<QPointF>{{9.25, 15}, {14.75, 15}};
+    QTest::newRow("chart.line.downtrend.xyaxis: a falling line between two axes")
+        << "chart.line.downtrend.xyaxis" << QList<QPointF>{{3, 12}, {12, 21}, {9, 8.75}}
+        << QList<QPointF>{{17, 6}, {7, 17}};
+    QTest::newRow("chart.line.flattrend.xyaxis: a level line between two axes")
+        << "chart.line.flattrend.xyaxis" << QList<QPointF>{{3, 12}, {12, 21}, {12.5, 12}}
+        << QList<QPointF>{{17, 5}, {12.5, 17.5}};
+    QTest::newRow("waveform.path.ecg: a heartbeat line, no box")
+        << "waveform.path.ecg" << QList<QPointF>{{4, 12.5}, {20.5, 12.5}, {14, 6}}
+        << QList<QPointF>{{2.5, 4}, {21.5, 4}, {2.5, 20}, {21.5, 20}, {12, 22}};
+    QTest::newRow("arrow.up.circle.fill: a filled disc, the arrow cut out")
+        << "arrow.up.circle.fill" << QList<QPointF>{{5, 12}, {19, 12}, {12, 20}, {12, 3.5}}
+        << QList<QPointF>{{12, 12}, {12, 15}, {1, 1}};
+    QTest::newRow("dollarsign.circle: a ring round a dollar sign")
+        << "dollarsign.circle" << QList<QPointF>{{2.5, 12}, {21.5, 12}, {12, 2.5}, {12, 21.5}}
+        << QList<QPointF>{{5, 12}, {19, 12}, {7, 6}, {17, 18}};
+    QTest::newRow("timer: an open dial with a hand")
+        << "timer" << QList<QPointF>{{3.5, 13}, {20.5, 13}, {12, 13}, {10, 11}, {12, 3}}
+        << QList<QPointF>{{16, 15}, {12, 18}, {7, 16}};
+}
+
+void SymbolTableTest::drawnSymbolsHaveTheirShape()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<QPointF>, inked);
+    QFETCH(QList<QPointF>, open);
+    const std::optional<SymbolName> symbol = SymbolName::fromString(name.toStdString());
+    QVERIFY(symbol.has_value());
+    QVERIFY(symbol->path() != SymbolPath::none);
+
+    // A 40-point symbol fills a 48-pixel square: two pixels per unit.
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        SymbolImage::paint(painter, image.rect(), *symbol, 40, QFont::Normal, Qt::white);
+    }
+    const auto alphaAt = [&](QPointF unit) { return qAlpha(image.pixel((unit * 2).toPoint())); };
+    for (const QPointF &point : inked)
+        QVERIFY2(alphaAt(point) > 128, qPrintable(QStringLiteral("open at %1,%2").arg(point.x()).arg(point.y())));
+    for (const QPointF &point : open)
+        QVERIFY2(alphaAt(point) < 64, qPrintable(QStringLiteral("drawn at %1,%2").arg(point.x()).arg(point.y())));
 }
 
 void SymbolTableTest::unknownNamesAreRefused()

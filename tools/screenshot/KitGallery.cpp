@@ -19,6 +19,7 @@
 #include "kit/StatisticItem.h"
 #include "kit/StatusBadgeView.h"
 #include "kit/SymbolButton.h"
+#include "kit/SymbolImage.h"
 #include "kit/TechButton.h"
 #include "kit/TechCard.h"
 #include "kit/TechStyle.h"
@@ -200,6 +201,20 @@ GradientScanButton *headerScanButton()
     return new GradientScanButton(QStringLiteral("立即扫描"), "magnifyingglass", look);
 }
 
+// A symbol drawn as a path, at the sizes the screens use it: a 20-point medium card icon, a
+// 40-point light one, and on a 60-point gradient emblem.
+QWidget *drawnSymbol(SymbolName name)
+{
+    auto *cell = new QWidget;
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(Spacing::sm));
+    row->addWidget(new SymbolImage(name, 20, QFont::Medium, Colors::primary()), 0, Qt::AlignVCenter);
+    row->addWidget(new SymbolImage(name, 40, QFont::Light, Colors::textPrimary()), 0, Qt::AlignVCenter);
+    row->addWidget(new CircleEmblem(name, 60, 24, QFont::Medium), 0, Qt::AlignVCenter);
+    return cell;
+}
+
 bool save(QWidget &page, const QDir &output, const QString &name)
 {
     const QString path = output.filePath(name + QStringLiteral(".png"));
@@ -313,6 +328,18 @@ bool secondPage(const QDir &output)
     running->setFixedWidth(360);
     page.addSection(QStringLiteral("ScanProgressView"),
                     {{idle, QStringLiteral("0/0, not scanning")}, {running, QStringLiteral("30/120, scanning")}});
+    // Four to a row, so the longer names fit the page.
+    std::vector<std::vector<std::pair<QWidget *, QString>>> pathRows(1);
+    for (const SymbolTable::Entry &entry : SymbolName::all()) {
+        if (entry.path == SymbolPath::none)
+            continue;
+        if (pathRows.back().size() == 4)
+            pathRows.emplace_back();
+        pathRows.back().push_back({drawnSymbol(*SymbolName::fromString(entry.symbol)),
+                                   QString::fromLatin1(entry.symbol.data(), qsizetype(entry.symbol.size()))});
+    }
+    for (const auto &row : pathRows)
+        page.addSection(QStringLiteral("SymbolImage drawn as paths (20 medium, 40 light, on a 60 emblem)"), row);
     page.finish();
     page.setFixedWidth(kPageWidth);
     page.show();

@@ -1,5 +1,6 @@
 #include "SurfaceCard.h"
 
+#include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 
 #include <QPainter>
@@ -20,5 +21,5 @@ void SurfaceCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::surface());
-    painter.drawRoundedRect(QRectF(rect()), CornerRadius::lg, CornerRadius::lg);
+    painter.drawPath(continuousRoundedRect(QRectF(rect()), CornerRadius::lg));
 }

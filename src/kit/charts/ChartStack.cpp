@@ -1,5 +1,7 @@
 #include "ChartStack.h"
 
+#include "kit/ContinuousCorners.h"
+
 #include <QPainter>
 
 ChartStack::ChartStack(int spacing, QWidget *parent)
@@ -73,13 +75,13 @@ void ChartStack::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_fill);
-    painter.drawRoundedRect(charts, m_cornerRadius, m_cornerRadius);
+    painter.drawPath(continuousRoundedRect(charts, m_cornerRadius));
     if (m_outline.width > 0) {
         // Inside the fill's edge, so the whole stroke shows.
         const double inset = m_outline.width / 2;
         const QRectF edge = charts.adjusted(inset, inset, -inset, -inset);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(m_outline.pen(edge));
-        painter.drawRoundedRect(edge, m_cornerRadius - inset, m_cornerRadius - inset);
+        painter.drawPath(continuousRoundedRect(edge, m_cornerRadius - inset));
     }
 }

@@ -1,5 +1,6 @@
 #include "TimeSeriesChart.h"
 
+#include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
 
@@ -97,10 +98,8 @@ TimeSeriesChart::TimeSeriesChart(ChartSpec spec, QWidget *parent) : QChartView(n
     chart->legend()->hide();
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setMargins(m_spec.margins.value_or(labelRoom()));
-    chart->setBackgroundRoundness(m_spec.cornerRadius);
-    chart->setBackgroundPen(Qt::NoPen);
-    chart->setBackgroundBrush(m_spec.background);
-    chart->setBackgroundVisible(m_spec.background.alpha() > 0);
+    // The chart's own background has circular corners: drawBackground lays the rounded surface.
+    chart->setBackgroundVisible(false);
     chart->setDropShadowEnabled(false);
 
     QList<qint64> times;
@@ -296,6 +295,17 @@ void TimeSeriesChart::followPlotArea()
         const QPoint centre = mapFromScene(chart()->mapToScene(plot.center()));
         m_emptyLabel->move(centre - QPoint(m_emptyLabel->width() / 2, m_emptyLabel->height() / 2));
     }
+}
+
+void TimeSeriesChart::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QChartView::drawBackground(painter, rect);
+    if (m_spec.background.alpha() == 0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(continuousRoundedRect(chart()->geometry(), m_spec.cornerRadius), m_spec.background);
+    painter->restore();
 }
 
 void TimeSeriesChart::resizeEvent(QResizeEvent *event)

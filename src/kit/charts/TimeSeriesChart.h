@@ -33,6 +33,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // The spec's background behind plot and axes, with continuous corners.
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "MarketOverviewWelcomeView.h"
 
 MarketOverviewWelcomeView::MarketOverviewWelcomeView(std::function<void()> onScanTapped, QWidget *parent)
-    : WelcomeCard({"chart.bar.xaxis", title(), description(), scanText(), ButtonPlacement::apart, 1.05}, parent),
+    : WelcomeCard({"chart.bar.xaxis", title(), description(), scanText(), ButtonPlacement::apart, 1.05, true}, parent),
       m_onScanTapped(std::move(onScanTapped))
 {
     setObjectName(QStringLiteral("marketOverviewWelcomeView"));

@@ -1,6 +1,7 @@
 #include "SettingsSliderView.h"
 
 #include "core/Format.h"
+#include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
 
@@ -37,7 +38,7 @@ protected:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Colors::withOpacity(m_color, 0.1));
-            painter.drawRoundedRect(rect(), CornerRadius::sm, CornerRadius::sm);
+            painter.drawPath(continuousRoundedRect(QRectF(rect()), CornerRadius::sm));
         }
         TextLabel::paintEvent(event);
     }
@@ -130,5 +131,5 @@ void SettingsSliderView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::surfaceElevated());
-    painter.drawRoundedRect(rect(), CornerRadius::md, CornerRadius::md);
+    painter.drawPath(continuousRoundedRect(QRectF(rect()), CornerRadius::md));
 }

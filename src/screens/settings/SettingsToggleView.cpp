@@ -1,5 +1,6 @@
 #include "SettingsToggleView.h"
 
+#include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
 #include "kit/ToggleSwitch.h"
@@ -45,5 +46,5 @@ void SettingsToggleView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Colors::surfaceElevated());
-    painter.drawRoundedRect(rect(), CornerRadius::md, CornerRadius::md);
+    painter.drawPath(continuousRoundedRect(QRectF(rect()), CornerRadius::md));
 }

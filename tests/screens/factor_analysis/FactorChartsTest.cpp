@@ -231,7 +231,7 @@ void FactorChartsTest::emptySeriesGiveAnEmptyChartNotMadeUpData()
     QCOMPARE(empty->text(), QStringLiteral("暂无数据"));
     // The empty chart keeps its background and axes.
     QCOMPARE(chart.chart()->axes().size(), 2);
-    QVERIFY(chart.chart()->isBackgroundVisible());
+    QCOMPARE(chart.grab().toImage().pixel(12, 3), Colors::surface().rgba());
 }
 
 void FactorChartsTest::eachFactorGetsItsChart_data()

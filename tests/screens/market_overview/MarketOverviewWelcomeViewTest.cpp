@@ -18,6 +18,7 @@ void MarketOverviewWelcomeViewTest::showsItsTexts()
     QCOMPARE(view.findChild<TextLabel *>(QStringLiteral("welcomeDescription"))->text(),
              QStringLiteral("监控高交易量合约、当日涨幅榜\n和市场涨跌统计"));
     QCOMPARE(view.scanButton()->text(), QStringLiteral("立即扫描"));
+    QVERIFY(view.scanButton()->look().continuousCorners);
     QCOMPARE(view.findChild<CircleEmblem *>(QStringLiteral("welcomeEmblem"))->size(), QSize(120, 120));
 }
 
