@@ -147,6 +147,16 @@ VANTOREL_FONT_TOKEN(monoSmall, 14, Medium, Monospaced)
 
 } // namespace Typography
 
+namespace SystemTextStyles {
+
+QFont caption2()
+{
+    static const QFont font = systemFont(11, QFont::Normal, FontDesign::Default);
+    return font;
+}
+
+} // namespace SystemTextStyles
+
 namespace Shadows {
 
 const ShadowConfig &subtle()

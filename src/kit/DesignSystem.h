@@ -99,6 +99,13 @@ QFont monoSmall();
 
 } // namespace Typography
 
+// The desktop's own text styles, for the few texts drawn in one rather than in a token (the
+// charts' axis labels and legend).
+namespace SystemTextStyles {
+// The smallest caption: 11 points, regular weight, default design.
+QFont caption2();
+} // namespace SystemTextStyles
+
 namespace Spacing {
 inline constexpr double xs = 4;
 inline constexpr double sm = 8;

@@ -285,7 +285,7 @@ void TimeSeriesChartTest::timeAxisCarriesLocalMarks()
                                            "03-06 00:00", "03-06 02:00"}));
     QCOMPARE(time->endValue(QStringLiteral("03-05 16:00")), 113 / 15.0);
     QCOMPARE(time->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
-    QCOMPARE(time->labelsFont(), Typography::caption2());
+    QCOMPARE(time->labelsFont(), SystemTextStyles::caption2());
     QCOMPARE(time->labelsColor(), Colors::textSecondary());
 }
 
@@ -298,6 +298,7 @@ void TimeSeriesChartTest::valueFormatterReachesTheAxis()
 
     QCategoryAxis *value = axisOf(chart, Qt::Vertical);
     QCOMPARE(labelsOf(value), (QStringList{"-0.0040", "-0.0020", "0.0000", "0.0020", "0.0040"}));
+    QCOMPARE(value->labelsFont(), SystemTextStyles::caption2());
     QCOMPARE(value->endValue(QStringLiteral("0.0020")), 0.002);
     QCOMPARE(value->min(), -0.004);
     QCOMPARE(value->max(), 0.004);

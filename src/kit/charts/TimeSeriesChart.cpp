@@ -31,7 +31,7 @@ constexpr QSize kSmallestSize(80, 40);
 // drops a label that does not fit inside the chart.
 QMargins labelRoom()
 {
-    const int half = int(std::ceil(QFontMetricsF(Typography::caption2()).height() / 2)) + 1;
+    const int half = int(std::ceil(QFontMetricsF(SystemTextStyles::caption2()).height() / 2)) + 1;
     return QMargins(0, half, 0, half);
 }
 
@@ -71,7 +71,7 @@ void styleAxis(QAbstractAxis *axis, bool visible, bool hasMarks, const ChartStro
     axis->setGridLineVisible(hasMarks);
     axis->setMinorGridLineVisible(false);
     axis->setShadesVisible(false);
-    axis->setLabelsFont(Typography::caption2());
+    axis->setLabelsFont(SystemTextStyles::caption2());
     axis->setLabelsColor(labelColor);
     axis->setTruncateLabels(false);
     axis->setVisible(visible);
