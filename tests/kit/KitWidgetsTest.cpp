@@ -24,6 +24,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cmath>
+#include <memory>
+
 using namespace DesignSystem;
 
 class KitWidgetsTest : public QObject
@@ -43,7 +46,8 @@ private slots:
     void statCardKeepsItsSizeWhateverItsTexts();
     void statCardPulse_data();
     void statCardPulse();
-    void infoBadgeShowsItsDescriptionAsHelp();
+    void infoBadgeLooks_data();
+    void infoBadgeLooks();
     void statisticItemShowsValueAboveLabel();
     void radarKeepsItsSizeAndAnimatesWhileShown();
     void toggleSwitchFlipsAndSlides();
@@ -309,14 +313,45 @@ void KitWidgetsTest::statCardPulse()
     }
 }
 
-void KitWidgetsTest::infoBadgeShowsItsDescriptionAsHelp()
+void KitWidgetsTest::infoBadgeLooks_data()
 {
-    InfoBadge badge(QStringLiteral("IC"), QStringLiteral("信息系数"));
-    QCOMPARE(badge.toolTip(), QStringLiteral("信息系数"));
-    QCOMPARE(badge.font().pixelSize(), 11);
+    QTest::addColumn<bool>("isTag");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QSizeF>("padding");
+    QTest::addColumn<double>("fillOpacity");
+    QTest::newRow("header tag") << true << Colors::primary() << QSizeF(8, 4) << 0.1;
+    QTest::newRow("card badge") << false << Colors::warning() << QSizeF(6, 2) << 0.2;
+}
+
+void KitWidgetsTest::infoBadgeLooks()
+{
+    QFETCH(bool, isTag);
+    QFETCH(QColor, color);
+    QFETCH(QSizeF, padding);
+    QFETCH(double, fillOpacity);
+    const QString text = QStringLiteral("IC");
+    const InfoBadge::Look look{color, QMarginsF(padding.width(), padding.height(), padding.width(), padding.height()),
+                               3, fillOpacity};
+    const std::unique_ptr<InfoBadge> badge = isTag ? std::make_unique<InfoBadge>(text, QStringLiteral("信息系数"))
+                                                   : std::make_unique<InfoBadge>(text, look);
+    QCOMPARE(badge->text(), text);
+    QCOMPARE(badge->color(), color);
+    // Only the tag has hover help.
+    QCOMPARE(badge->toolTip(), isTag ? QStringLiteral("信息系数") : QString());
+    QCOMPARE(badge->font(), Typography::caption2());
     const QFontMetricsF metrics(Typography::caption2());
-    QCOMPARE(badge.sizeHint(), QSizeF(metrics.horizontalAdvance(QStringLiteral("IC")) + 16, metrics.height() + 8)
-                                   .toSize());
+    QCOMPARE(badge->sizeHint(), QSize(int(std::ceil(metrics.horizontalAdvance(text) + 2 * padding.width())),
+                                      int(std::ceil(metrics.height() + 2 * padding.height()))));
+
+    // The fill, the colour at its opacity, shows beside the text.
+    badge->resize(badge->sizeHint());
+    QImage image(badge->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    badge->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor edge = image.pixelColor(2, image.height() / 2);
+    QVERIFY(qAbs(edge.redF() - color.redF() * fillOpacity) < 0.01);
+    QVERIFY(qAbs(edge.greenF() - color.greenF() * fillOpacity) < 0.01);
+    QVERIFY(qAbs(edge.blueF() - color.blueF() * fillOpacity) < 0.01);
 }
 
 void KitWidgetsTest::statisticItemShowsValueAboveLabel()
