@@ -43,7 +43,8 @@ private slots:
     void techButtonGrowsWhileHovered();
     void scanButtonWithoutHoverScaleStaysStill();
     void scrollPagePacksItsColumnToTheTop();
-    void statCardKeepsItsSizeWhateverItsTexts();
+    void statCardGrowsDownwardsOnlyToHoldItsTexts_data();
+    void statCardGrowsDownwardsOnlyToHoldItsTexts();
     void statCardPulse_data();
     void statCardPulse();
     void infoBadgeLooks_data();
@@ -256,17 +257,45 @@ void KitWidgetsTest::scrollPagePacksItsColumnToTheTop()
     QCOMPARE(tall->width(), page.viewport()->width() - 64);
 }
 
-void KitWidgetsTest::statCardKeepsItsSizeWhateverItsTexts()
+void KitWidgetsTest::statCardGrowsDownwardsOnlyToHoldItsTexts_data()
 {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<bool>("grows");
+    const QString longText(80, QChar(u'长'));
+    QTest::newRow("short texts") << QStringLiteral("3/10") << QStringLiteral("正在扫描市场...") << false;
+    QTest::newRow("empty texts") << QString() << QString() << false;
+    QTest::newRow("long value") << longText << QStringLiteral("正在扫描市场...") << true;
+    QTest::newRow("long remark") << QStringLiteral("3/10") << longText << true;
+}
+
+void KitWidgetsTest::statCardGrowsDownwardsOnlyToHoldItsTexts()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, subtitle);
+    QFETCH(bool, grows);
     QWidget host;
     auto *layout = new QHBoxLayout(&host);
-    const QString longText(80, QChar(u'长'));
-    auto *card = new StatCardView(longText, longText, longText, "radar", Colors::success());
+    auto *card = new StatCardView(QStringLiteral("扫描进度"), QStringLiteral("1"), QStringLiteral("符合条件的合约"),
+                                  "radar", Colors::success());
     layout->addWidget(card);
-    host.resize(900, 600);
+    host.resize(900, 900);
     host.show();
     QCOMPARE(card->size(), QSize(200, 120));
+
+    card->setValue(value);
+    card->setSubtitle(subtitle);
+    QCOMPARE(card->width(), 200);
+    QCOMPARE(card->height() > 120, grows);
+    if (!grows)
+        QCOMPARE(card->height(), 120);
+    const StatCardView::Layout parts = card->layout();
+    for (const QRectF &part : {parts.icon, parts.value, parts.subtitle})
+        QVERIFY(QRectF(card->rect()).contains(part));
+
+    // Short texts again: back to the card's own size.
     card->setValue(QStringLiteral("1"));
+    card->setSubtitle(QStringLiteral("符合条件的合约"));
     QCOMPARE(card->size(), QSize(200, 120));
 }
 
