@@ -93,6 +93,9 @@ VANTOREL_COLOR_TOKEN(orange, srgb(1.0f, 0.624f, 0.039f))
 VANTOREL_COLOR_TOKEN(red, srgb(1.0f, 0.271f, 0.227f))
 VANTOREL_COLOR_TOKEN(secondaryLabel, QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.55f))
 VANTOREL_COLOR_TOKEN(controlBackground, QColor(30, 30, 30))
+VANTOREL_COLOR_TOKEN(buttonFace, QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.2f))
+VANTOREL_COLOR_TOKEN(buttonFacePressed, QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.3f))
+VANTOREL_COLOR_TOKEN(buttonOutline, QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.12f))
 
 } // namespace SystemColors
 
@@ -146,6 +149,16 @@ VANTOREL_FONT_TOKEN(monoSmall, 14, Medium, Monospaced)
 #undef VANTOREL_FONT_TOKEN
 
 } // namespace Typography
+
+namespace SystemTextStyles {
+
+QFont caption2()
+{
+    static const QFont font = systemFont(11, QFont::Normal, FontDesign::Default);
+    return font;
+}
+
+} // namespace SystemTextStyles
 
 namespace Shadows {
 

@@ -66,6 +66,10 @@ const QColor &red();
 const QColor &secondaryLabel();
 // The background of a small control on the dark theme.
 const QColor &controlBackground();
+// The face of a bordered push button on the dark theme, pressed or not, and its thin outline.
+const QColor &buttonFace();
+const QColor &buttonFacePressed();
+const QColor &buttonOutline();
 } // namespace SystemColors
 
 // How a font is drawn: the default design is Inter (Noto Sans CJK SC for Chinese); the rounded
@@ -98,6 +102,13 @@ QFont monoLarge();
 QFont monoSmall();
 
 } // namespace Typography
+
+// The desktop's own text styles, for the few texts drawn in one rather than in a token (the
+// charts' axis labels and legend).
+namespace SystemTextStyles {
+// The smallest caption: 11 points, regular weight, default design.
+QFont caption2();
+} // namespace SystemTextStyles
 
 namespace Spacing {
 inline constexpr double xs = 4;

@@ -29,13 +29,22 @@ ScanHeaderBar::ScanHeaderBar(const ProgressCard &progress, double hoverScale, QW
     m_row->addWidget(m_progress, 0, Qt::AlignVCenter);
     m_row->addStretch(1);
     m_row->addWidget(m_scanButton, 0, Qt::AlignVCenter);
+    keepInRow(m_progress);
 }
 
 StatCardView *ScanHeaderBar::addCard(StatCardView *card)
 {
     // Before the stretch that pushes the button to the trailing edge.
     m_row->insertWidget(m_row->count() - 2, card, 0, Qt::AlignVCenter);
+    keepInRow(card);
     return card;
+}
+
+void ScanHeaderBar::keepInRow(StatCardView *card)
+{
+    m_cards.append(card);
+    connect(card, &StatCardView::columnHeightChanged, this, [this] { StatCardView::alignRow(m_cards); });
+    StatCardView::alignRow(m_cards);
 }
 
 void ScanHeaderBar::showScan(const ScanFigures &figures)

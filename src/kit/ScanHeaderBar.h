@@ -2,6 +2,7 @@
 
 #include "SymbolName.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -12,7 +13,7 @@ class TechButton;
 // The strip over a scan's results: its statistic cards side by side, the scan's progress card
 // first, and, pushed to the trailing edge, the scan button ("扫描" after the clockwise arrow, in
 // the filled look), 24 points apart and centred on one line, with 32 points of padding at the
-// sides and 24 at the top. The button turns off at its press, before the scan has said it
+// sides and 24 at the top. The cards grow together when one's texts need more room. The button turns off at its press, before the scan has said it
 // runs, and stays off until the scan has ended, so a second press in between starts nothing.
 // Main thread.
 class ScanHeaderBar : public QWidget
@@ -60,8 +61,11 @@ signals:
     void scanClicked();
 
 private:
+    void keepInRow(StatCardView *card);
+
     ProgressCard m_progressTexts;
     QHBoxLayout *m_row;
     StatCardView *m_progress;
     TechButton *m_scanButton;
+    QList<StatCardView *> m_cards;
 };

@@ -9,40 +9,18 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace DesignSystem;
 
 namespace {
 
 constexpr double kIconPointSize = 20;
-
-// Text laid out to `width`, wrapped onto more lines when it is longer, so a long value is
-// never cut short inside the fixed card.
-struct WrappedText
-{
-    WrappedText(const QString &text, const QFont &font, double width) : layout(text, font)
-    {
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const double lineHeight = QFontMetricsF(font).height();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, height));
-            height += lineHeight;
-        }
-        layout.endLayout();
-    }
-
-    void draw(QPainter &painter, QPointF topLeft, const QColor &color)
-    {
-        painter.setPen(color);
-        layout.draw(&painter, topLeft);
-    }
-
-    QTextLayout layout;
-    double height = 0;
-};
+constexpr double kContentWidth = StatCardView::kWidth - 2 * Spacing::lg;
+// The least room kept between the column and the card's top and bottom edges when the card
+// grows.
+constexpr double kEdgeRoom = Spacing::xs;
 
 } // namespace
 
@@ -52,20 +30,20 @@ StatCardView::StatCardView(const QString &title, const QString &value, const QSt
       m_isAnimated(isAnimated),
       m_pulse(new RepeatingAnimation(this, 1.0, 1.1, Motion::milliseconds(1), Motion::easeInOut(), true))
 {
-    setFixedSize(200, 120);
     connect(m_pulse, &RepeatingAnimation::valueChanged, this, [this] { update(); });
+    layOutTexts();
 }
 
 void StatCardView::setValue(const QString &value)
 {
     m_value = value;
-    update();
+    layOutTexts();
 }
 
 void StatCardView::setSubtitle(const QString &subtitle)
 {
     m_subtitle = subtitle;
-    update();
+    layOutTexts();
 }
 
 void StatCardView::setIcon(SymbolName icon)
@@ -123,6 +101,86 @@ void StatCardView::followPulse()
         m_pulse->stop();
 }
 
+void StatCardView::layOutTexts()
+{
+    // Each line keeps its font's own ascent: a line of Chinese, drawn in a fallback face with
+    // a taller ascent, then sits on the same baseline as a line of digits.
+    const auto block = [](const QString &text, const QFont &font) {
+        TextBlock block{std::make_shared<QTextLayout>(text, font)};
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        block.layout->setTextOption(option);
+        const QFontMetricsF metrics(font);
+        block.layout->beginLayout();
+        for (QTextLine line = block.layout->createLine(); line.isValid(); line = block.layout->createLine()) {
+            line.setLineWidth(kContentWidth);
+            line.setPosition(QPointF(0, block.height + metrics.ascent() - line.ascent()));
+            block.height += metrics.height();
+        }
+        block.layout->endLayout();
+        return block;
+    };
+    m_valueText = block(m_value, withWeight(Typography::title2(), QFont::Bold));
+    m_titleText = block(m_title, Typography::callout());
+    m_subtitleText = block(m_subtitle, Typography::caption());
+
+    const double columnHeight = SymbolName::boxSize(kIconPointSize) + Spacing::sm + m_valueText.height + Spacing::sm
+                                + m_titleText.height + Spacing::sm + m_subtitleText.height;
+    update();
+    if (columnHeight == m_columnHeight)
+        return;
+    m_columnHeight = columnHeight;
+    fitHeight();
+    emit columnHeightChanged();
+}
+
+void StatCardView::setRowColumnHeight(double height)
+{
+    m_rowColumnHeight = height;
+    fitHeight();
+    update();
+}
+
+void StatCardView::fitHeight()
+{
+    const double column = std::max(m_columnHeight, m_rowColumnHeight);
+    m_height = std::max(kBaseHeight, int(std::ceil(column + 2 * kEdgeRoom)));
+    setFixedSize(kWidth, m_height);
+}
+
+void StatCardView::alignRow(const QList<StatCardView *> &cards)
+{
+    double tallest = 0;
+    for (const StatCardView *card : cards)
+        tallest = std::max(tallest, card->columnHeight());
+    for (StatCardView *card : cards)
+        card->setRowColumnHeight(tallest);
+}
+
+StatCardView::Layout StatCardView::layout() const
+{
+    // The column is centred in the card as if it were as tall as the row's tallest, so every
+    // card of the row starts its column at the same height.
+    const double column = std::max(m_columnHeight, m_rowColumnHeight);
+    const double x = Spacing::lg;
+    double y = (m_height - column) / 2.0;
+    const double iconSide = SymbolName::boxSize(kIconPointSize);
+    Layout layout;
+    layout.icon = QRectF(x, y, iconSide, iconSide);
+    y += iconSide + Spacing::sm;
+    layout.value = QRectF(x, y, kContentWidth, m_valueText.height);
+    layout.valueBaseline = y + QFontMetricsF(m_valueText.layout->font()).ascent();
+    if (m_valueText.layout->lineCount() > 0) {
+        const QTextLine first = m_valueText.layout->lineAt(0);
+        layout.valueBaseline = y + first.y() + first.ascent();
+    }
+    y += m_valueText.height + Spacing::sm;
+    layout.title = QRectF(x, y, kContentWidth, m_titleText.height);
+    y += m_titleText.height + Spacing::sm;
+    layout.subtitle = QRectF(x, y, kContentWidth, m_subtitleText.height);
+    return layout;
+}
+
 void StatCardView::paintEvent(QPaintEvent *event)
 {
     TechCard::paintEvent(event);
@@ -130,23 +188,12 @@ void StatCardView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    const double contentWidth = width() - 2 * Spacing::lg;
-    const double iconSide = SymbolName::boxSize(kIconPointSize);
-    WrappedText value(m_value, withWeight(Typography::title2(), QFont::Bold), contentWidth);
-    WrappedText title(m_title, Typography::callout(), contentWidth);
-    WrappedText subtitle(m_subtitle, Typography::caption(), contentWidth);
-    const double columnHeight = iconSide + Spacing::sm + value.height + Spacing::sm + title.height + Spacing::sm
-                                + subtitle.height;
-    // The column is centred in the card; a column taller than the padded area eats into the
-    // padding before it spills over the card's edges.
-    const double x = Spacing::lg;
-    double y = (height() - columnHeight) / 2.0;
-    SymbolImage::paint(painter, QRectF(x, y, iconSide, iconSide), m_icon, kIconPointSize, QFont::Medium, m_color,
-                       iconScale());
-    y += iconSide + Spacing::sm;
-    value.draw(painter, QPointF(x, y), Colors::textPrimary());
-    y += value.height + Spacing::sm;
-    title.draw(painter, QPointF(x, y), Colors::textSecondary());
-    y += title.height + Spacing::sm;
-    subtitle.draw(painter, QPointF(x, y), Colors::textTertiary());
+    const Layout parts = layout();
+    SymbolImage::paint(painter, parts.icon, m_icon, kIconPointSize, QFont::Medium, m_color, iconScale());
+    painter.setPen(Colors::textPrimary());
+    m_valueText.layout->draw(&painter, parts.value.topLeft());
+    painter.setPen(Colors::textSecondary());
+    m_titleText.layout->draw(&painter, parts.title.topLeft());
+    painter.setPen(Colors::textTertiary());
+    m_subtitleText.layout->draw(&painter, parts.subtitle.topLeft());
 }

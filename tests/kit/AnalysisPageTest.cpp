@@ -1,4 +1,5 @@
 #include "support/QtTestRun.h"
+#include "kit/InfoBadge.h"
 #include "kit/analysis/AnalysisErrorCard.h"
 #include "kit/analysis/AnalysisHeader.h"
 #include "kit/analysis/AnalysisLoadingCard.h"
@@ -48,6 +49,7 @@ private slots:
     void showsOneStateViewAtATime();
     void replacedResultsAreDeleted();
     void errorTextWrapsInsideTheColumn();
+    void headerBadgesKeepARowsDefaultSpacing();
     void figuresThatAreNotFiniteReadAsADash_data();
     void figuresThatAreNotFiniteReadAsADash();
 };
@@ -134,6 +136,24 @@ void AnalysisPageTest::errorTextWrapsInsideTheColumn()
     // A short text takes one line and a card only as wide as it needs.
     page.error->setMessage(QStringLiteral("分析失败"));
     QTRY_VERIFY(page.error->width() < page.page.width() / 2);
+}
+
+void AnalysisPageTest::headerBadgesKeepARowsDefaultSpacing()
+{
+    AnalysisHeader header(QStringLiteral("title"), QStringLiteral("subtitle"),
+                          {{QStringLiteral("MACD"), QStringLiteral("a")},
+                           {QStringLiteral("StochRSI"), QStringLiteral("b")},
+                           {QStringLiteral("数据量: 500"), QStringLiteral("c")}});
+    header.resize(900, header.sizeHint().height());
+    header.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&header));
+    const QList<InfoBadge *> badges = header.findChildren<InfoBadge *>();
+    QCOMPARE(badges.size(), 3);
+    QCOMPARE(badges[0]->x(), 24);
+    for (qsizetype i = 1; i < badges.size(); ++i) {
+        QCOMPARE(badges[i]->x() - badges[i - 1]->geometry().right() - 1, 8);
+        QCOMPARE(badges[i]->y(), badges[0]->y());
+    }
 }
 
 void AnalysisPageTest::figuresThatAreNotFiniteReadAsADash_data()

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using namespace DesignSystem;
 
 namespace {
@@ -44,6 +46,10 @@ private slots:
     void judgesTheSymbol();
     void reportsEditsInUpperCase();
     void quickPicksAndPeriodsReportTheirValues();
+    void quickPicksAreBorderedButtonsInsideTheirFill_data();
+    void quickPicksAreBorderedButtonsInsideTheirFill();
+    void choiceGroupsAreCentredInTheirRow_data();
+    void choiceGroupsAreCentredInTheirRow();
     void checkboxesReportTheWholeNewSelection();
     void periodDescriptions_data();
     void periodDescriptions();
@@ -160,6 +166,65 @@ void AnalysisParameterPanelTest::quickPicksAndPeriodsReportTheirValues()
     // A period the panel does not offer selects neither button.
     panel->setPeriod(QStringLiteral("4H"));
     QVERIFY(!four->isSelected() && !fifteen->isSelected());
+}
+
+void AnalysisParameterPanelTest::quickPicksAreBorderedButtonsInsideTheirFill_data()
+{
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("bordered");
+    QTest::newRow("quick pick") << "quickPickETHUSDT" << false << true;
+    QTest::newRow("selected quick pick") << "quickPickBTCUSDT" << true << true;
+    // A period is a plain button: its fill alone.
+    QTest::newRow("period") << "period4h" << false << false;
+    QTest::newRow("selected period") << "period15m" << true << false;
+}
+
+void AnalysisParameterPanelTest::quickPicksAreBorderedButtonsInsideTheirFill()
+{
+    QFETCH(QString, chip);
+    QFETCH(bool, selected);
+    QFETCH(bool, bordered);
+    std::unique_ptr<AnalysisParameterPanel> panel(makePanel());
+    panel->setSymbol(QStringLiteral("BTCUSDT"));
+    panel->setPeriod(QStringLiteral("15m"));
+    auto *button = child<ChoiceChip>(*panel, chip);
+    QCOMPARE(button->isSelected(), selected);
+    button->resize(button->sizeHint());
+    QImage image(button->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    // The fill rings the chip; a bordered chip's face, lighter than the fill, lies inside the
+    // ring, above the title (which starts lower down).
+    const QColor ring = image.pixelColor(1, image.height() / 2);
+    QCOMPARE(ring.rgb(), button->fillColor().rgb());
+    const QColor inside = image.pixelColor(image.width() / 2, 5);
+    if (bordered)
+        QVERIFY(inside.lightnessF() > ring.lightnessF() + 0.05);
+    else
+        QCOMPARE(inside.rgb(), ring.rgb());
+}
+
+void AnalysisParameterPanelTest::choiceGroupsAreCentredInTheirRow_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("six factors, taller than the periods") << QStringList{"成交量", "持仓量", "资金费率", "大户账户数多空比",
+                                                                         "大户持仓量多空比", "波动率"};
+    QTest::newRow("one indicator, shorter than the periods") << QStringList{"MACD"};
+}
+
+void AnalysisParameterPanelTest::choiceGroupsAreCentredInTheirRow()
+{
+    QFETCH(QStringList, names);
+    AnalysisParameterPanel panel(QStringLiteral("分析因子"), names, QStringLiteral("selection"));
+    panel.resize(900, panel.sizeHint().height());
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *periods = child<QWidget>(panel, QStringLiteral("periodSelectionSection"));
+    auto *selection = child<QWidget>(panel, QStringLiteral("selection"));
+    QVERIFY(periods->height() != selection->height());
+    QVERIFY(qAbs(periods->geometry().center().y() - selection->geometry().center().y()) <= 1);
 }
 
 void AnalysisParameterPanelTest::checkboxesReportTheWholeNewSelection()

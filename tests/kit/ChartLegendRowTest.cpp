@@ -27,10 +27,10 @@ void ChartLegendRowTest::swatchesLeadAndValueTrails()
     const QSize bare = legend.sizeHint();
     legend.setTrailingText(QStringLiteral("MACD: 12.5000"));
     QCOMPARE(legend.items(), items);
-    QCOMPARE(legend.font(), Typography::caption2());
+    QCOMPARE(legend.font(), SystemTextStyles::caption2());
     QCOMPARE(legend.sizeHint().height(), bare.height());
     QVERIFY(legend.sizeHint().width() > bare.width());
-    QVERIFY(bare.height() >= QFontMetricsF(Typography::caption2()).height());
+    QVERIFY(bare.height() >= QFontMetricsF(SystemTextStyles::caption2()).height());
 
     legend.resize(400, legend.sizeHint().height());
     QImage image(legend.size(), QImage::Format_ARGB32_Premultiplied);

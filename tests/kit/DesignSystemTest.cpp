@@ -110,6 +110,7 @@ void DesignSystemTest::fontTokensHaveTheirSizeWeightAndDesign_data()
     QTest::newRow("mono") << Typography::mono() << 16 << int(QFont::Medium) << mono;
     QTest::newRow("monoLarge") << Typography::monoLarge() << 20 << int(QFont::DemiBold) << mono;
     QTest::newRow("monoSmall") << Typography::monoSmall() << 14 << int(QFont::Medium) << mono;
+    QTest::newRow("system caption2") << SystemTextStyles::caption2() << 11 << int(QFont::Normal) << text;
     QTest::newRow("system font, bold") << systemFont(48, QFont::Bold) << 48 << int(QFont::Bold) << text;
     QTest::newRow("weight replaced") << withWeight(Typography::title2(), QFont::Bold) << 22 << int(QFont::Bold)
                                      << text;

@@ -24,6 +24,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cmath>
+#include <memory>
+
 using namespace DesignSystem;
 
 class KitWidgetsTest : public QObject
@@ -40,10 +43,12 @@ private slots:
     void techButtonGrowsWhileHovered();
     void scanButtonWithoutHoverScaleStaysStill();
     void scrollPagePacksItsColumnToTheTop();
-    void statCardKeepsItsSizeWhateverItsTexts();
+    void statCardGrowsDownwardsOnlyToHoldItsTexts_data();
+    void statCardGrowsDownwardsOnlyToHoldItsTexts();
     void statCardPulse_data();
     void statCardPulse();
-    void infoBadgeShowsItsDescriptionAsHelp();
+    void infoBadgeLooks_data();
+    void infoBadgeLooks();
     void statisticItemShowsValueAboveLabel();
     void radarKeepsItsSizeAndAnimatesWhileShown();
     void toggleSwitchFlipsAndSlides();
@@ -252,17 +257,45 @@ void KitWidgetsTest::scrollPagePacksItsColumnToTheTop()
     QCOMPARE(tall->width(), page.viewport()->width() - 64);
 }
 
-void KitWidgetsTest::statCardKeepsItsSizeWhateverItsTexts()
+void KitWidgetsTest::statCardGrowsDownwardsOnlyToHoldItsTexts_data()
 {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<bool>("grows");
+    const QString longText(80, QChar(u'长'));
+    QTest::newRow("short texts") << QStringLiteral("3/10") << QStringLiteral("正在扫描市场...") << false;
+    QTest::newRow("empty texts") << QString() << QString() << false;
+    QTest::newRow("long value") << longText << QStringLiteral("正在扫描市场...") << true;
+    QTest::newRow("long remark") << QStringLiteral("3/10") << longText << true;
+}
+
+void KitWidgetsTest::statCardGrowsDownwardsOnlyToHoldItsTexts()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, subtitle);
+    QFETCH(bool, grows);
     QWidget host;
     auto *layout = new QHBoxLayout(&host);
-    const QString longText(80, QChar(u'长'));
-    auto *card = new StatCardView(longText, longText, longText, "radar", Colors::success());
+    auto *card = new StatCardView(QStringLiteral("扫描进度"), QStringLiteral("1"), QStringLiteral("符合条件的合约"),
+                                  "radar", Colors::success());
     layout->addWidget(card);
-    host.resize(900, 600);
+    host.resize(900, 900);
     host.show();
     QCOMPARE(card->size(), QSize(200, 120));
+
+    card->setValue(value);
+    card->setSubtitle(subtitle);
+    QCOMPARE(card->width(), 200);
+    QCOMPARE(card->height() > 120, grows);
+    if (!grows)
+        QCOMPARE(card->height(), 120);
+    const StatCardView::Layout parts = card->layout();
+    for (const QRectF &part : {parts.icon, parts.value, parts.subtitle})
+        QVERIFY(QRectF(card->rect()).contains(part));
+
+    // Short texts again: back to the card's own size.
     card->setValue(QStringLiteral("1"));
+    card->setSubtitle(QStringLiteral("符合条件的合约"));
     QCOMPARE(card->size(), QSize(200, 120));
 }
 
@@ -309,14 +342,45 @@ void KitWidgetsTest::statCardPulse()
     }
 }
 
-void KitWidgetsTest::infoBadgeShowsItsDescriptionAsHelp()
+void KitWidgetsTest::infoBadgeLooks_data()
 {
-    InfoBadge badge(QStringLiteral("IC"), QStringLiteral("信息系数"));
-    QCOMPARE(badge.toolTip(), QStringLiteral("信息系数"));
-    QCOMPARE(badge.font().pixelSize(), 11);
+    QTest::addColumn<bool>("isTag");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QSizeF>("padding");
+    QTest::addColumn<double>("fillOpacity");
+    QTest::newRow("header tag") << true << Colors::primary() << QSizeF(8, 4) << 0.1;
+    QTest::newRow("card badge") << false << Colors::warning() << QSizeF(6, 2) << 0.2;
+}
+
+void KitWidgetsTest::infoBadgeLooks()
+{
+    QFETCH(bool, isTag);
+    QFETCH(QColor, color);
+    QFETCH(QSizeF, padding);
+    QFETCH(double, fillOpacity);
+    const QString text = QStringLiteral("IC");
+    const InfoBadge::Look look{color, QMarginsF(padding.width(), padding.height(), padding.width(), padding.height()),
+                               3, fillOpacity};
+    const std::unique_ptr<InfoBadge> badge = isTag ? std::make_unique<InfoBadge>(text, QStringLiteral("信息系数"))
+                                                   : std::make_unique<InfoBadge>(text, look);
+    QCOMPARE(badge->text(), text);
+    QCOMPARE(badge->color(), color);
+    // Only the tag has hover help.
+    QCOMPARE(badge->toolTip(), isTag ? QStringLiteral("信息系数") : QString());
+    QCOMPARE(badge->font(), Typography::caption2());
     const QFontMetricsF metrics(Typography::caption2());
-    QCOMPARE(badge.sizeHint(), QSizeF(metrics.horizontalAdvance(QStringLiteral("IC")) + 16, metrics.height() + 8)
-                                   .toSize());
+    QCOMPARE(badge->sizeHint(), QSize(int(std::ceil(metrics.horizontalAdvance(text) + 2 * padding.width())),
+                                      int(std::ceil(metrics.height() + 2 * padding.height()))));
+
+    // The fill, the colour at its opacity, shows beside the text.
+    badge->resize(badge->sizeHint());
+    QImage image(badge->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    badge->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor edge = image.pixelColor(2, image.height() / 2);
+    QVERIFY(qAbs(edge.redF() - color.redF() * fillOpacity) < 0.01);
+    QVERIFY(qAbs(edge.greenF() - color.greenF() * fillOpacity) < 0.01);
+    QVERIFY(qAbs(edge.blueF() - color.blueF() * fillOpacity) < 0.01);
 }
 
 void KitWidgetsTest::statisticItemShowsValueAboveLabel()

@@ -26,9 +26,9 @@ namespace {
 constexpr qint64 kStart = 1'700'000'000;
 constexpr qint64 kHour = 3600;
 
-QList<ChartPoint> hourly(const QList<double> &values)
+QList<ChartDataPoint> hourly(const QList<double> &values)
 {
-    QList<ChartPoint> points;
+    QList<ChartDataPoint> points;
     for (qsizetype i = 0; i < values.size(); ++i)
         points.append({kStart + i * kHour, values[i]});
     return points;
@@ -108,7 +108,7 @@ void TimeSeriesChartTest::marksBecomeSeriesInDrawingOrder_data()
     QTest::addColumn<ChartMark>("mark");
     QTest::addColumn<QList<int>>("types");
 
-    const QList<ChartPoint> points = hourly({1, -2, 3});
+    const QList<ChartDataPoint> points = hourly({1, -2, 3});
     const ChartStroke stroke = ChartStroke::solid(Colors::primary(), 2);
     QTest::newRow("bars") << ChartMark::bars("成交量", points, barFill()) << QList<int>{QAbstractSeries::SeriesTypeBar};
     QTest::newRow("signed bars") << ChartMark::signedBars("柱状图", points, ChartFill::solid(Colors::success()),
@@ -146,7 +146,7 @@ void TimeSeriesChartTest::marksBecomeSeriesInDrawingOrder()
 void TimeSeriesChartTest::barsStandInTheirSlotsWithAGradientEach()
 {
     // The row at 02:00 is missing: its slot stays empty and the later bars keep their times.
-    QList<ChartPoint> points = hourly({5, 7, 0, 4});
+    QList<ChartDataPoint> points = hourly({5, 7, 0, 4});
     points.removeAt(2);
     TimeSeriesChart chart(specOf({ChartMark::bars("持仓量", points, barFill())}));
 
@@ -273,7 +273,7 @@ void TimeSeriesChartTest::timeAxisCarriesLocalMarks()
     // Fifteen-minute rows from 14:07 to 02:22 the next day, Shanghai time.
     const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
     const qint64 first = QDateTime(QDate(2024, 3, 5), QTime(14, 7), shanghai).toSecsSinceEpoch();
-    QList<ChartPoint> points;
+    QList<ChartDataPoint> points;
     for (int i = 0; i < 50; ++i)
         points.append({first + i * 900, double(i)});
     ChartSpec spec = specOf({ChartMark::line("StochRSI", points, ChartStroke::solid(Colors::primary(), 2))});
@@ -285,7 +285,7 @@ void TimeSeriesChartTest::timeAxisCarriesLocalMarks()
                                            "03-06 00:00", "03-06 02:00"}));
     QCOMPARE(time->endValue(QStringLiteral("03-05 16:00")), 113 / 15.0);
     QCOMPARE(time->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
-    QCOMPARE(time->labelsFont(), Typography::caption2());
+    QCOMPARE(time->labelsFont(), SystemTextStyles::caption2());
     QCOMPARE(time->labelsColor(), Colors::textSecondary());
 }
 
@@ -298,6 +298,7 @@ void TimeSeriesChartTest::valueFormatterReachesTheAxis()
 
     QCategoryAxis *value = axisOf(chart, Qt::Vertical);
     QCOMPARE(labelsOf(value), (QStringList{"-0.0040", "-0.0020", "0.0000", "0.0020", "0.0040"}));
+    QCOMPARE(value->labelsFont(), SystemTextStyles::caption2());
     QCOMPARE(value->endValue(QStringLiteral("0.0020")), 0.002);
     QCOMPARE(value->min(), -0.004);
     QCOMPARE(value->max(), 0.004);

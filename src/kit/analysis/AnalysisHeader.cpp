@@ -12,6 +12,8 @@ using namespace DesignSystem;
 namespace {
 constexpr int kTitleSpacing = 4;
 constexpr int kLastUpdateSpacing = 2;
+// A row's default spacing between neighbours; the card's own column spacing is wider.
+constexpr int kBadgeSpacing = int(Spacing::sm);
 } // namespace
 
 AnalysisHeader::AnalysisHeader(const QString &title, const QString &subtitle, const QList<Badge> &badges,
@@ -44,6 +46,7 @@ AnalysisHeader::AnalysisHeader(const QString &title, const QString &subtitle, co
     top->addWidget(m_lastUpdateColumn, 0, Qt::AlignVCenter);
 
     auto *badgeRow = new QHBoxLayout;
+    badgeRow->setSpacing(kBadgeSpacing);
     for (const Badge &badge : badges)
         badgeRow->addWidget(new InfoBadge(badge.text, badge.description));
     badgeRow->addStretch(1);

@@ -58,9 +58,10 @@ AnalysisParameterPanel::AnalysisParameterPanel(const QString &selectionCaption, 
 
     auto *choices = new QHBoxLayout;
     choices->setSpacing(int(Spacing::xl));
-    choices->addWidget(periodSelectionSection(), 0, Qt::AlignTop);
+    choices->addWidget(periodSelectionSection(), 0, Qt::AlignVCenter);
     choices->addStretch(1);
-    choices->addWidget(selectionSection(selectionCaption, selectionNames, selectionSectionName), 1, Qt::AlignTop);
+    choices->addWidget(selectionSection(selectionCaption, selectionNames, selectionSectionName), 1,
+                       Qt::AlignVCenter);
 
     auto *sections = new QVBoxLayout;
     sections->setSpacing(int(Spacing::md));

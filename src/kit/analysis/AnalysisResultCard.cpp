@@ -1,7 +1,7 @@
 #include "AnalysisResultCard.h"
 
-#include "AnalysisBadge.h"
 #include "kit/DesignSystem.h"
+#include "kit/InfoBadge.h"
 #include "kit/StatisticItem.h"
 #include "kit/TextLabel.h"
 
@@ -13,10 +13,24 @@ using namespace DesignSystem;
 
 namespace {
 constexpr int kHeaderColumnSpacing = 2;
+
+// The badge under the name: the text in its colour, padded 6 by 2 on that colour at 0.2,
+// corner radius 3.
+constexpr double kBadgeHorizontalPadding = 6;
+constexpr double kBadgeVerticalPadding = 2;
+constexpr double kBadgeCornerRadius = 3;
+constexpr double kBadgeFillOpacity = 0.2;
+
+InfoBadge::Look badgeLook(const QColor &color)
+{
+    return {color,
+            QMarginsF(kBadgeHorizontalPadding, kBadgeVerticalPadding, kBadgeHorizontalPadding, kBadgeVerticalPadding),
+            kBadgeCornerRadius, kBadgeFillOpacity};
+}
 } // namespace
 
 AnalysisResultCard::AnalysisResultCard(const AnalysisResultCardContent &content, QWidget *chart, QWidget *parent)
-    : QWidget(parent), m_chart(chart), m_badge(new AnalysisBadge(content.badgeText, content.badgeColor)),
+    : QWidget(parent), m_chart(chart), m_badge(new InfoBadge(content.badgeText, badgeLook(content.badgeColor))),
       m_value(new TextLabel(content.valueText, withWeight(Typography::callout(), QFont::DemiBold), content.valueColor))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

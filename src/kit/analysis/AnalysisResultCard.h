@@ -6,7 +6,7 @@
 
 #include <array>
 
-class AnalysisBadge;
+class InfoBadge;
 class TextLabel;
 
 // What one result card of an analysis screen shows, as ready texts and colours.
@@ -42,7 +42,7 @@ public:
     AnalysisResultCard(const AnalysisResultCardContent &content, QWidget *chart, QWidget *parent = nullptr);
 
     QWidget *chart() const { return m_chart; }
-    AnalysisBadge *badge() const { return m_badge; }
+    InfoBadge *badge() const { return m_badge; }
     TextLabel *valueLabel() const { return m_value; }
 
 protected:
@@ -50,6 +50,6 @@ protected:
 
 private:
     QWidget *m_chart;
-    AnalysisBadge *m_badge;
+    InfoBadge *m_badge;
     TextLabel *m_value;
 };

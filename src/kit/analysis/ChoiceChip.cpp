@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,10 @@ using namespace DesignSystem;
 namespace {
 constexpr double kQuickPickVerticalPadding = 4;
 constexpr double kQuickPickRadius = 4;
+// A small push button's face: its title inset 6 by 2, its corners rounded by 4.
+constexpr double kFaceHorizontalPadding = 6;
+constexpr double kFaceVerticalPadding = 2;
+constexpr double kFaceRadius = 4;
 } // namespace
 
 ChoiceChip::Look ChoiceChip::Look::quickPick()
@@ -22,6 +27,8 @@ ChoiceChip::Look ChoiceChip::Look::quickPick()
     look.padding = {Spacing::sm, kQuickPickVerticalPadding, Spacing::sm, kQuickPickVerticalPadding};
     look.cornerRadius = kQuickPickRadius;
     look.unselectedText = Colors::textSecondary();
+    look.facePadding = QMarginsF(kFaceHorizontalPadding, kFaceVerticalPadding, kFaceHorizontalPadding,
+                                 kFaceVerticalPadding);
     return look;
 }
 
@@ -72,7 +79,10 @@ QSize ChoiceChip::sizeHint() const
         width = std::max(width, subtitle.horizontalAdvance(m_subtitle));
         height += m_look.lineSpacing + subtitle.height();
     }
-    const QSizeF size = QSizeF(width, height).grownBy(m_look.padding);
+    QSizeF size(width, height);
+    if (m_look.facePadding)
+        size = size.grownBy(*m_look.facePadding);
+    size = size.grownBy(m_look.padding);
     return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
 }
 
@@ -84,8 +94,15 @@ void ChoiceChip::paintEvent(QPaintEvent *)
     painter.setBrush(fillColor());
     painter.drawRoundedRect(QRectF(rect()), m_look.cornerRadius, m_look.cornerRadius);
 
+    QRectF content = QRectF(rect()).marginsRemoved(m_look.padding);
+    if (m_look.facePadding) {
+        painter.setPen(QPen(SystemColors::buttonOutline(), 1));
+        painter.setBrush(isDown() ? SystemColors::buttonFacePressed() : SystemColors::buttonFace());
+        painter.drawRoundedRect(content.adjusted(0.5, 0.5, -0.5, -0.5), kFaceRadius, kFaceRadius);
+        content = content.marginsRemoved(*m_look.facePadding);
+    }
+
     painter.setPen(textColor());
-    const QRectF content = QRectF(rect()).marginsRemoved(m_look.padding);
     const double titleHeight = QFontMetricsF(m_look.titleFont).height();
     painter.setFont(m_look.titleFont);
     if (!m_look.subtitleFont) {

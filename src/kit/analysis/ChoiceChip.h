@@ -9,8 +9,9 @@
 
 // A button of an analysis panel that stands for one choice: its title (and a smaller second
 // line, if any) on a rounded fill, the primary colour with white text when the choice is the
-// selected one, the elevated surface otherwise. Pressing it only reports the press; the
-// panel selects. Main thread.
+// selected one, the elevated surface otherwise. A bordered chip draws a push button's face
+// around its title, inside the fill. Pressing it only reports the press; the panel selects.
+// Main thread.
 class ChoiceChip : public QAbstractButton
 {
     Q_OBJECT
@@ -24,8 +25,12 @@ public:
         QMarginsF padding;
         double cornerRadius = 4;
         QColor unselectedText;
+        // The room between the title and the edges of a push button's face, for a bordered
+        // chip; none for a plain one.
+        std::optional<QMarginsF> facePadding;
 
-        // A contract quick pick: caption-2 title, padded 8 by 4 on a radius of 4.
+        // A contract quick pick: a bordered button with a caption-2 title, padded 8 by 4 on
+        // a radius of 4.
         static Look quickPick();
         // A period: the period over its description, padded 16 by 8 on the small radius.
         static Look period();

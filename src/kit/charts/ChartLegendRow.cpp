@@ -20,7 +20,7 @@ constexpr double kItemSpacing = 8;
 ChartLegendRow::ChartLegendRow(QList<ChartLegendItem> items, QWidget *parent)
     : QWidget(parent), m_items(std::move(items))
 {
-    setFont(Typography::caption2());
+    setFont(SystemTextStyles::caption2());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -1,6 +1,6 @@
 #include "ChartMark.h"
 
-ChartMark ChartMark::bars(const QString &name, QList<ChartPoint> points, const ChartFill &fill)
+ChartMark ChartMark::bars(const QString &name, QList<ChartDataPoint> points, const ChartFill &fill)
 {
     ChartMark mark;
     mark.kind = Kind::bars;
@@ -10,7 +10,7 @@ ChartMark ChartMark::bars(const QString &name, QList<ChartPoint> points, const C
     return mark;
 }
 
-ChartMark ChartMark::signedBars(const QString &name, QList<ChartPoint> points, const ChartFill &nonNegative,
+ChartMark ChartMark::signedBars(const QString &name, QList<ChartDataPoint> points, const ChartFill &nonNegative,
                                 const ChartFill &negative)
 {
     ChartMark mark = bars(name, std::move(points), nonNegative);
@@ -18,7 +18,7 @@ ChartMark ChartMark::signedBars(const QString &name, QList<ChartPoint> points, c
     return mark;
 }
 
-ChartMark ChartMark::line(const QString &name, QList<ChartPoint> points, const ChartStroke &stroke)
+ChartMark ChartMark::line(const QString &name, QList<ChartDataPoint> points, const ChartStroke &stroke)
 {
     ChartMark mark;
     mark.kind = Kind::line;
@@ -28,7 +28,7 @@ ChartMark ChartMark::line(const QString &name, QList<ChartPoint> points, const C
     return mark;
 }
 
-ChartMark ChartMark::lineOverArea(const QString &name, QList<ChartPoint> points, const ChartStroke &line,
+ChartMark ChartMark::lineOverArea(const QString &name, QList<ChartDataPoint> points, const ChartStroke &line,
                                   const ChartFill &area)
 {
     ChartMark mark = ChartMark::line(name, std::move(points), line);

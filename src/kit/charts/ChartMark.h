@@ -10,16 +10,16 @@
 #include <optional>
 
 // One plotted value: its time in seconds since the epoch and the value. Any thread.
-struct ChartPoint
+struct ChartDataPoint
 {
-    qint64 time = 0;
+    qint64 timestamp = 0;
     double value = 0;
 
-    ChartPoint() = default;
-    ChartPoint(qint64 time, double value) : time(time), value(value) {}
-    ChartPoint(const QDateTime &time, double value) : time(time.toSecsSinceEpoch()), value(value) {}
+    ChartDataPoint() = default;
+    ChartDataPoint(qint64 timestamp, double value) : timestamp(timestamp), value(value) {}
+    ChartDataPoint(const QDateTime &timestamp, double value) : timestamp(timestamp.toSecsSinceEpoch()), value(value) {}
 
-    bool operator==(const ChartPoint &) const = default;
+    bool operator==(const ChartDataPoint &) const = default;
 };
 
 // One kind of mark drawn over a chart's points: bars from zero, a line, a line over the area
@@ -34,7 +34,7 @@ struct ChartMark
 
     Kind kind = Kind::line;
     QString name;
-    QList<ChartPoint> points;
+    QList<ChartDataPoint> points;
     // The height of a rule.
     double ruleValue = 0;
     // Bars (those below zero too unless `negativeFill` is set) and the area under a line.
@@ -43,13 +43,13 @@ struct ChartMark
     // A line and a rule.
     ChartStroke stroke;
 
-    static ChartMark bars(const QString &name, QList<ChartPoint> points, const ChartFill &fill);
+    static ChartMark bars(const QString &name, QList<ChartDataPoint> points, const ChartFill &fill);
     // Bars filled by their sign: `nonNegative` from zero up, `negative` below zero.
-    static ChartMark signedBars(const QString &name, QList<ChartPoint> points, const ChartFill &nonNegative,
+    static ChartMark signedBars(const QString &name, QList<ChartDataPoint> points, const ChartFill &nonNegative,
                                 const ChartFill &negative);
-    static ChartMark line(const QString &name, QList<ChartPoint> points, const ChartStroke &stroke);
+    static ChartMark line(const QString &name, QList<ChartDataPoint> points, const ChartStroke &stroke);
     // The area is drawn first, the line over it.
-    static ChartMark lineOverArea(const QString &name, QList<ChartPoint> points, const ChartStroke &line,
+    static ChartMark lineOverArea(const QString &name, QList<ChartDataPoint> points, const ChartStroke &line,
                                   const ChartFill &area);
     static ChartMark rule(const QString &name, double value, const ChartStroke &stroke);
 };

@@ -32,13 +32,13 @@ constexpr QSize kSmallestSize(80, 40);
 // drops a label that does not fit inside the chart.
 QMargins labelRoom()
 {
-    const int half = int(std::ceil(QFontMetricsF(Typography::caption2()).height() / 2)) + 1;
+    const int half = int(std::ceil(QFontMetricsF(SystemTextStyles::caption2()).height() / 2)) + 1;
     return QMargins(0, half, 0, half);
 }
 
-bool isDrawable(const ChartPoint &point)
+bool isDrawable(const ChartDataPoint &point)
 {
-    return std::isfinite(point.value) && ChartTimeScale::isPlottable(point.time);
+    return std::isfinite(point.value) && ChartTimeScale::isPlottable(point.timestamp);
 }
 
 // A category axis shows one label per text; marks that read alike get distinct texts that
@@ -72,7 +72,7 @@ void styleAxis(QAbstractAxis *axis, bool visible, bool hasMarks, const ChartStro
     axis->setGridLineVisible(hasMarks);
     axis->setMinorGridLineVisible(false);
     axis->setShadesVisible(false);
-    axis->setLabelsFont(Typography::caption2());
+    axis->setLabelsFont(SystemTextStyles::caption2());
     axis->setLabelsColor(labelColor);
     axis->setTruncateLabels(false);
     axis->setVisible(visible);
@@ -106,12 +106,12 @@ TimeSeriesChart::TimeSeriesChart(ChartSpec spec, QWidget *parent) : QChartView(n
     QList<double> values;
     bool withBars = false;
     for (const ChartMark &mark : m_spec.marks) {
-        QList<ChartPoint> drawable;
-        for (const ChartPoint &point : mark.points)
+        QList<ChartDataPoint> drawable;
+        for (const ChartDataPoint &point : mark.points)
             if (isDrawable(point))
                 drawable.append(point);
-        for (const ChartPoint &point : drawable) {
-            times.append(point.time);
+        for (const ChartDataPoint &point : drawable) {
+            times.append(point.timestamp);
             values.append(point.value);
         }
         if (mark.kind == ChartMark::Kind::rule)
@@ -183,14 +183,14 @@ void TimeSeriesChart::attach(QAbstractSeries *series)
     series->attachAxis(m_valueAxis);
 }
 
-void TimeSeriesChart::addBars(const ChartMark &mark, const QList<ChartPoint> &points)
+void TimeSeriesChart::addBars(const ChartMark &mark, const QList<ChartDataPoint> &points)
 {
     // A bar series stands its bars at whole positions: one value per slot, empty slots at zero.
     const int slotCount = m_timeScale.isEmpty() ? 0 : m_timeScale.slotCount();
     QList<qreal> nonNegative(slotCount, 0.0);
     QList<qreal> negative(slotCount, 0.0);
-    for (const ChartPoint &point : points) {
-        const int slot = m_timeScale.slot(point.time);
+    for (const ChartDataPoint &point : points) {
+        const int slot = m_timeScale.slot(point.timestamp);
         nonNegative[slot] = point.value >= 0 ? point.value : 0.0;
         negative[slot] = point.value < 0 ? point.value : 0.0;
     }
@@ -242,25 +242,25 @@ QLineSeries *TimeSeriesChart::addStrokedLine(const ChartMark &mark, const QList<
     return series;
 }
 
-void TimeSeriesChart::addLine(const ChartMark &mark, const QList<ChartPoint> &points)
+void TimeSeriesChart::addLine(const ChartMark &mark, const QList<ChartDataPoint> &points)
 {
     QList<QPointF> positions;
     positions.reserve(points.size());
-    for (const ChartPoint &point : points)
-        positions.append({m_timeScale.position(point.time), point.value});
+    for (const ChartDataPoint &point : points)
+        positions.append({m_timeScale.position(point.timestamp), point.value});
     addStrokedLine(mark, positions);
 }
 
-void TimeSeriesChart::addArea(const ChartMark &mark, const QList<ChartPoint> &points)
+void TimeSeriesChart::addArea(const ChartMark &mark, const QList<ChartDataPoint> &points)
 {
     auto *upper = new QLineSeries;
     auto *lower = new QLineSeries;
-    for (const ChartPoint &point : points)
-        upper->append(m_timeScale.position(point.time), point.value);
+    for (const ChartDataPoint &point : points)
+        upper->append(m_timeScale.position(point.timestamp), point.value);
     if (!points.isEmpty()) {
         // The area closes along zero under the first and the last point.
-        lower->append(m_timeScale.position(points.front().time), 0);
-        lower->append(m_timeScale.position(points.back().time), 0);
+        lower->append(m_timeScale.position(points.front().timestamp), 0);
+        lower->append(m_timeScale.position(points.back().timestamp), 0);
     }
     auto *series = new QAreaSeries(upper, lower);
     upper->setParent(series);

@@ -51,16 +51,16 @@ private:
 
     void buildAxes();
     void buildMarks();
-    void addBars(const ChartMark &mark, const QList<ChartPoint> &points);
-    void addLine(const ChartMark &mark, const QList<ChartPoint> &points);
-    void addArea(const ChartMark &mark, const QList<ChartPoint> &points);
+    void addBars(const ChartMark &mark, const QList<ChartDataPoint> &points);
+    void addLine(const ChartMark &mark, const QList<ChartDataPoint> &points);
+    void addArea(const ChartMark &mark, const QList<ChartDataPoint> &points);
     void addRule(const ChartMark &mark);
     QLineSeries *addStrokedLine(const ChartMark &mark, const QList<QPointF> &positions);
     void attach(QAbstractSeries *series);
     void followPlotArea();
 
     ChartSpec m_spec;
-    QList<QList<ChartPoint>> m_plotted; // the drawable points of each mark
+    QList<QList<ChartDataPoint>> m_plotted; // the drawable points of each mark
     bool m_empty = true;
     ChartTimeScale m_timeScale;
     ChartValueScale m_valueScale;

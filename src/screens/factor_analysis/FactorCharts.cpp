@@ -26,9 +26,9 @@ std::string count(qsizetype n)
 
 // A point for each row that has the field, in row order.
 template <typename Field>
-QList<ChartPoint> seriesOf(const Rows &rows, Field field, double scale = 1)
+QList<ChartDataPoint> seriesOf(const Rows &rows, Field field, double scale = 1)
 {
-    QList<ChartPoint> points;
+    QList<ChartDataPoint> points;
     for (const FactorData &row : rows) {
         if (const std::optional<double> value = field(row))
             points.append({row.timestamp, *value * scale});
@@ -47,7 +47,8 @@ ChartSpec chartOf(ChartMark mark, ChartValueScale::Formatter format)
     return spec;
 }
 
-ChartSpec lineChart(const QString &name, const QColor &color, QList<ChartPoint> points, ChartValueScale::Formatter format)
+ChartSpec lineChart(const QString &name, const QColor &color, QList<ChartDataPoint> points,
+                    ChartValueScale::Formatter format)
 {
     const ChartStroke line = ChartStroke::gradient(
         ChartFill::leadingToTrailing(Colors::withOpacity(color, 0.8), Colors::withOpacity(color, 0.4)), 2);
@@ -57,11 +58,11 @@ ChartSpec lineChart(const QString &name, const QColor &color, QList<ChartPoint> 
 
 } // namespace
 
-QList<ChartPoint> FactorCharts::getChartData(const QString &factorName, const Rows &rows)
+QList<ChartDataPoint> FactorCharts::getChartData(const QString &factorName, const Rows &rows)
 {
     vantorel::logLine("Getting chart data for factor: ", factorName.toStdString());
     vantorel::logLine("Historical data count: ", count(qsizetype(rows.size())));
-    QList<ChartPoint> points;
+    QList<ChartDataPoint> points;
     if (named(factorName, kVolume))
         points = seriesOf(rows, [](const FactorData &row) { return std::optional<double>(row.volume); });
     else if (named(factorName, kOpenInterest))
@@ -70,11 +71,11 @@ QList<ChartPoint> FactorCharts::getChartData(const QString &factorName, const Ro
     return points;
 }
 
-QList<ChartPoint> FactorCharts::getVolatilityChartData(const Rows &rows)
+QList<ChartDataPoint> FactorCharts::getVolatilityChartData(const Rows &rows)
 {
     vantorel::logLine("Getting volatility chart data", "");
     vantorel::logLine("Historical data count: ", count(qsizetype(rows.size())));
-    const QList<ChartPoint> points = seriesOf(rows, [](const FactorData &row) { return row.volatility; });
+    const QList<ChartDataPoint> points = seriesOf(rows, [](const FactorData &row) { return row.volatility; });
     // An empty series stays empty: the chart says there are no data rather than inventing some.
     if (points.isEmpty())
         vantorel::logLine("No volatility data available", "");
@@ -82,12 +83,12 @@ QList<ChartPoint> FactorCharts::getVolatilityChartData(const Rows &rows)
     return points;
 }
 
-QList<ChartPoint> FactorCharts::getFundingRateChartData(const Rows &rows)
+QList<ChartDataPoint> FactorCharts::getFundingRateChartData(const Rows &rows)
 {
     return seriesOf(rows, [](const FactorData &row) { return row.fundingRate; }, 100);
 }
 
-QList<ChartPoint> FactorCharts::getRatioChartData(const QString &factorName, const Rows &rows)
+QList<ChartDataPoint> FactorCharts::getRatioChartData(const QString &factorName, const Rows &rows)
 {
     if (named(factorName, kAccountRatio))
         return seriesOf(rows, [](const FactorData &row) { return row.accountLongShortRatio; });

@@ -21,12 +21,12 @@ public:
     using Rows = std::vector<FactorData>;
 
     // Volume of every row, or the open interest of the rows that have one.
-    static QList<ChartPoint> getChartData(const QString &factorName, const Rows &rows);
-    static QList<ChartPoint> getVolatilityChartData(const Rows &rows);
+    static QList<ChartDataPoint> getChartData(const QString &factorName, const Rows &rows);
+    static QList<ChartDataPoint> getVolatilityChartData(const Rows &rows);
     // In percent.
-    static QList<ChartPoint> getFundingRateChartData(const Rows &rows);
+    static QList<ChartDataPoint> getFundingRateChartData(const Rows &rows);
     // The account or the position long/short ratio, by the factor's name.
-    static QList<ChartPoint> getRatioChartData(const QString &factorName, const Rows &rows);
+    static QList<ChartDataPoint> getRatioChartData(const QString &factorName, const Rows &rows);
 
     static ChartSpec factorBarChart(const QString &factorName, const Rows &rows);
     static ChartSpec volatilityLineChart(const Rows &rows);

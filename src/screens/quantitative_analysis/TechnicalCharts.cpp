@@ -64,11 +64,11 @@ bool TechnicalCharts::isMacd(const TechnicalIndicatorResult &result)
     return result.indicatorName == vantorel::technical::kMACD;
 }
 
-QList<ChartPoint> TechnicalCharts::placeSeries(const std::vector<double> &series, const Rows &rows)
+QList<TechnicalChartDataPoint> TechnicalCharts::placeSeries(const std::vector<double> &series, const Rows &rows)
 {
     // Bar j holds element j - (N - L); bars before the series' start hold none, and elements
     // that would stand before bar 0 are never looked up.
-    QList<ChartPoint> points;
+    QList<TechnicalChartDataPoint> points;
     const std::ptrdiff_t start = std::ptrdiff_t(rows.size()) - std::ptrdiff_t(series.size());
     for (std::ptrdiff_t bar = std::max<std::ptrdiff_t>(start, 0); bar < std::ptrdiff_t(rows.size()); ++bar) {
         if (const std::optional<double> value = vantorel::safe(series, bar - start))
@@ -77,7 +77,8 @@ QList<ChartPoint> TechnicalCharts::placeSeries(const std::vector<double> &series
     return points;
 }
 
-QList<ChartPoint> TechnicalCharts::getTechnicalChartData(const TechnicalIndicatorResult &result, const Rows &rows)
+QList<TechnicalChartDataPoint> TechnicalCharts::getTechnicalChartData(const TechnicalIndicatorResult &result,
+                                                                      const Rows &rows)
 {
     if (result.indicatorName != vantorel::technical::kStochRSI)
         return {};

@@ -11,6 +11,9 @@
 
 class QWidget;
 
+// A plotted value of a technical chart: the time of its bar and the value.
+using TechnicalChartDataPoint = ChartDataPoint;
+
 // The chart of a technical indicator card: for MACD a legend over the MACD and signal lines
 // with the zero rule and the histogram under them, for any other indicator one line through
 // its series. Every series ends at the last analysed bar: element k of L values stands at
@@ -30,9 +33,10 @@ public:
     static bool isMacd(const TechnicalIndicatorResult &result);
 
     // The series' values at the times of their bars.
-    static QList<ChartPoint> placeSeries(const std::vector<double> &series, const Rows &rows);
+    static QList<TechnicalChartDataPoint> placeSeries(const std::vector<double> &series, const Rows &rows);
     // The standard chart's points: the StochRSI series at its bars; none for another name.
-    static QList<ChartPoint> getTechnicalChartData(const TechnicalIndicatorResult &result, const Rows &rows);
+    static QList<TechnicalChartDataPoint> getTechnicalChartData(const TechnicalIndicatorResult &result,
+                                                                const Rows &rows);
 
     static ChartSpec macdLinesChart(const TechnicalIndicatorResult &result, const Rows &rows);
     static ChartSpec macdHistogramChart(const TechnicalIndicatorResult &result, const Rows &rows);

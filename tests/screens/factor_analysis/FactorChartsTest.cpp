@@ -12,7 +12,7 @@
 
 using namespace DesignSystem;
 
-Q_DECLARE_METATYPE(QList<ChartPoint>)
+Q_DECLARE_METATYPE(QList<ChartDataPoint>)
 
 namespace {
 
@@ -63,7 +63,7 @@ Rows volumeOnly(int count)
 
 enum class Series { chartData, volatility, fundingRate, ratio };
 
-QList<ChartPoint> seriesOf(Series series, const QString &name, const Rows &rows)
+QList<ChartDataPoint> seriesOf(Series series, const QString &name, const Rows &rows)
 {
     switch (series) {
     case Series::chartData:
@@ -78,11 +78,11 @@ QList<ChartPoint> seriesOf(Series series, const QString &name, const Rows &rows)
     return {};
 }
 
-void compareSeries(const QList<ChartPoint> &actual, const QList<ChartPoint> &expected)
+void compareSeries(const QList<ChartDataPoint> &actual, const QList<ChartDataPoint> &expected)
 {
     QCOMPARE(actual.size(), expected.size());
     for (qsizetype i = 0; i < actual.size(); ++i) {
-        QCOMPARE(actual[i].time, expected[i].time);
+        QCOMPARE(actual[i].timestamp, expected[i].timestamp);
         QCOMPARE(actual[i].value, expected[i].value);
     }
 }
@@ -125,31 +125,31 @@ void FactorChartsTest::seriesTakeOnlyTheRowsThatHaveTheField_data()
 {
     QTest::addColumn<Series>("series");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QList<ChartPoint>>("points");
+    QTest::addColumn<QList<ChartDataPoint>>("points");
 
     const qint64 t0 = kT0, t1 = kT0 + kStep, t2 = kT0 + 2 * kStep;
     QTest::newRow("volume, every row") << Series::chartData << "成交量"
-                                       << QList<ChartPoint>{{t0, 10}, {t1, 20}, {t2, 30}};
+                                       << QList<ChartDataPoint>{{t0, 10}, {t1, 20}, {t2, 30}};
     QTest::newRow("open interest, rows that have one") << Series::chartData << "持仓量"
-                                                      << QList<ChartPoint>{{t0, 100}, {t2, 300}};
-    QTest::newRow("no other name for bars") << Series::chartData << "波动率" << QList<ChartPoint>{};
-    QTest::newRow("volatility") << Series::volatility << "" << QList<ChartPoint>{{t0, 2.5}, {t2, 3.0}};
+                                                      << QList<ChartDataPoint>{{t0, 100}, {t2, 300}};
+    QTest::newRow("no other name for bars") << Series::chartData << "波动率" << QList<ChartDataPoint>{};
+    QTest::newRow("volatility") << Series::volatility << "" << QList<ChartDataPoint>{{t0, 2.5}, {t2, 3.0}};
     QTest::newRow("funding rate in percent") << Series::fundingRate << ""
-                                             << QList<ChartPoint>{{t0, 0.0001 * 100}, {t2, -0.0002 * 100}};
+                                             << QList<ChartDataPoint>{{t0, 0.0001 * 100}, {t2, -0.0002 * 100}};
     QTest::newRow("account ratio ignores the position ratio")
-        << Series::ratio << "大户账户数多空比" << QList<ChartPoint>{{t0, 1.1}, {t2, 1.3}};
+        << Series::ratio << "大户账户数多空比" << QList<ChartDataPoint>{{t0, 1.1}, {t2, 1.3}};
     QTest::newRow("position ratio ignores the account ratio")
-        << Series::ratio << "大户持仓量多空比" << QList<ChartPoint>{{t0, 0.9}, {t1, 0.8}};
-    QTest::newRow("no other name for ratios") << Series::ratio << "成交量" << QList<ChartPoint>{};
+        << Series::ratio << "大户持仓量多空比" << QList<ChartDataPoint>{{t0, 0.9}, {t1, 0.8}};
+    QTest::newRow("no other name for ratios") << Series::ratio << "成交量" << QList<ChartDataPoint>{};
 }
 
 void FactorChartsTest::seriesTakeOnlyTheRowsThatHaveTheField()
 {
     QFETCH(Series, series);
     QFETCH(QString, name);
-    QFETCH(QList<ChartPoint>, points);
+    QFETCH(QList<ChartDataPoint>, points);
     ConsoleCapture console;
-    const QList<ChartPoint> actual = seriesOf(series, name, fixture());
+    const QList<ChartDataPoint> actual = seriesOf(series, name, fixture());
     console.restore();
     compareSeries(actual, points);
 }

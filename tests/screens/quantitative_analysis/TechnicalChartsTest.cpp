@@ -38,18 +38,18 @@ Rows bars(int count)
 }
 
 // The bars the points stand at.
-QList<int> barsOf(const QList<ChartPoint> &points)
+QList<int> barsOf(const QList<TechnicalChartDataPoint> &points)
 {
     QList<int> indexes;
-    for (const ChartPoint &point : points)
-        indexes.append(int((point.time - kFirstBar) / kStep));
+    for (const TechnicalChartDataPoint &point : points)
+        indexes.append(int((point.timestamp - kFirstBar) / kStep));
     return indexes;
 }
 
-QList<double> valuesOf(const QList<ChartPoint> &points)
+QList<double> valuesOf(const QList<TechnicalChartDataPoint> &points)
 {
     QList<double> values;
-    for (const ChartPoint &point : points)
+    for (const TechnicalChartDataPoint &point : points)
         values.append(point.value);
     return values;
 }
@@ -113,7 +113,7 @@ void TechnicalChartsTest::seriesStandAtTheirBars()
     QFETCH(QList<int>, bars);
     QFETCH(QList<double>, values);
 
-    const QList<ChartPoint> placed = TechnicalCharts::placeSeries(series, ::bars(rows));
+    const QList<TechnicalChartDataPoint> placed = TechnicalCharts::placeSeries(series, ::bars(rows));
     QCOMPARE(barsOf(placed), bars);
     QCOMPARE(valuesOf(placed), values);
 
@@ -121,7 +121,7 @@ void TechnicalChartsTest::seriesStandAtTheirBars()
     TechnicalIndicatorResult stochRsi;
     stochRsi.indicatorName = "StochRSI";
     stochRsi.historicalValues = series;
-    const QList<ChartPoint> standard = TechnicalCharts::getTechnicalChartData(stochRsi, ::bars(rows));
+    const QList<TechnicalChartDataPoint> standard = TechnicalCharts::getTechnicalChartData(stochRsi, ::bars(rows));
     QCOMPARE(barsOf(standard), bars);
     QCOMPARE(valuesOf(standard), values);
 }

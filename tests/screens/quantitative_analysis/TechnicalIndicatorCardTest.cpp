@@ -2,7 +2,7 @@
 #include "kit/DesignSystem.h"
 #include "kit/StatisticItem.h"
 #include "kit/TextLabel.h"
-#include "kit/analysis/AnalysisBadge.h"
+#include "kit/InfoBadge.h"
 #include "kit/charts/ChartLegendRow.h"
 #include "kit/charts/ChartSlot.h"
 #include "kit/charts/ChartStack.h"
@@ -174,6 +174,11 @@ void TechnicalIndicatorCardTest::signalColours()
     TechnicalIndicatorCard card(result, barsOf(0));
     QCOMPARE(card.badge()->text(), signal);
     QCOMPARE(card.badge()->color(), color);
+    // Padded 6 by 2 on its colour at 0.2, corner radius 3, with no hover help.
+    QCOMPARE(card.badge()->look().padding, QMarginsF(6, 2, 6, 2));
+    QCOMPARE(card.badge()->look().cornerRadius, 3.0);
+    QCOMPARE(card.badge()->look().fillOpacity, 0.2);
+    QCOMPARE(card.badge()->toolTip(), QString());
 }
 
 void TechnicalIndicatorCardTest::everyPartOfTheMacdChartLiesWholeInsideTheCard()
