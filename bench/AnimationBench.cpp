@@ -24,6 +24,7 @@
 #include "kit/RadarScanningView.h"
 #include "runtime/ConnectionMonitor.h"
 #include "runtime/ModelTask.h"
+#include "runtime/SnapshotCache.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
 #include "support/LocalExchange.h"
@@ -35,7 +36,6 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -426,7 +426,7 @@ int main(int argc, char **argv)
         // The market overview saves its snapshot: preferences live in a folder of this run, so
         // a snapshot of an earlier run never replaces the radar and none is left behind.
         QTemporaryDir preferences;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+        vantorel::SnapshotStore::setFolder(preferences.path());
         VantorelApp::setUpApplication();
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

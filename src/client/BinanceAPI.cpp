@@ -37,6 +37,7 @@ constexpr Endpoint kFundingRate{"尝试获取资金费率数据: ", "资金费�
 constexpr Endpoint kDailyKline{nullptr, nullptr, nullptr, "日线K线API错误: ", nullptr, 0};
 constexpr Endpoint kAllTickers{nullptr, nullptr, nullptr, "API错误: ", nullptr, 0};
 constexpr Endpoint kExchangeInfo{};
+constexpr Endpoint kPing{nullptr, nullptr, nullptr, "API错误: ", nullptr, 0};
 constexpr Endpoint kPositionRatioHistory{"尝试获取历史持仓量多空比数据: ", "历史持仓量多空比API响应状态码: ",
                                          "历史持仓量多空比API错误响应: ", "历史持仓量多空比API错误: ",
                                          "历史持仓量多空比API响应内容前200字符: ", 200};
@@ -144,13 +145,17 @@ std::optional<std::string> BinanceAPI::baseURLProblem(std::string_view url)
 
 bool BinanceAPI::checkConnection()
 {
-    if (!m_baseURLValid)
-        return false;
     try {
-        return UrlSession::get(UrlBuilder(*this, "/fapi/v1/ping").str()).status == 200;
+        ping();
+        return true;
     } catch (...) {
         return false;
     }
+}
+
+void BinanceAPI::ping()
+{
+    perform(kPing, UrlBuilder(*this, "/fapi/v1/ping"));
 }
 
 std::vector<FuturesSymbol> BinanceAPI::fetchAllSymbols()

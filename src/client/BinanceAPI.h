@@ -39,6 +39,11 @@ public:
 
     // True exactly when the ping is answered with status 200; never throws, never logs.
     virtual bool checkConnection();
+    // The ping, for a caller that must tell a refusal from other failures: returns when it is
+    // answered with status 200, else throws the status error ("API错误: " and the status,
+    // with the Retry-After of a 429 or 418), the transport error or the bad-URL error.
+    // Never logs.
+    virtual void ping();
     // The contracts whose status is "TRADING" and contract type "PERPETUAL", in reply order.
     virtual std::vector<FuturesSymbol> fetchAllSymbols();
     virtual TopTraderRatio fetchTopTraderRatio(const std::string &symbol);

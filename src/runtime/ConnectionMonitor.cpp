@@ -2,6 +2,7 @@
 
 #include "ModelTask.h"
 #include "RateLimitGate.h"
+#include "client/ApiError.h"
 #include "client/BinanceAPI.h"
 
 
@@ -58,10 +59,22 @@ void ConnectionMonitor::checkConnection()
     // Checks are independent: one that starts while another's ping is out runs alongside,
     // and the ping that finishes last decides the state.
     setStatus(ConnectionStatus::checking);
-    vantorel::ModelTask::start(this, [this, api = m_binanceAPI](vantorel::ModelTask &task) {
-        // The exchange is refusing this address until the pause ends; a ping now would
-        // only prolong it.
-        const bool connected = RateLimitGate::forExchange(api->baseURL())->isOpen() && api->checkConnection();
+    vantorel::ModelTask::start(this, [this, api = m_binanceAPI,
+                                      pause = m_options.rateLimitPause](vantorel::ModelTask &task) {
+        const std::shared_ptr<RateLimitGate> gate = RateLimitGate::forExchange(api->baseURL());
+        bool connected = false;
+        // While the exchange refuses this address, a ping would only prolong the pause.
+        if (gate->isOpen()) {
+            try {
+                api->ping();
+                connected = true;
+            } catch (const ApiError &error) {
+                // The refusal concerns the address, not the ping: every request waits it out.
+                if (error.isRateLimited())
+                    gate->closeFor(error, pause);
+            } catch (...) {
+            }
+        }
         task.postToMain([this, connected] {
             setStatus(connected ? ConnectionStatus::connected : ConnectionStatus::disconnected);
         });

@@ -27,11 +27,14 @@ struct ConnectionMonitorOptions
     // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
     std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds checkInterval = std::chrono::seconds(30);
+    // The pause after a ping answered 429 or 418 without Retry-After.
+    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
 };
 
 // Pings the exchange at creation, every 30 seconds and on request, and publishes the
-// outcome. While the program pauses its requests after a 429 or 418, a check sends nothing
-// and finds the API refusing (disconnected). Lives on the main thread; each ping runs on a
+// outcome. A ping answered 429 or 418 pauses the program's requests like any other refused
+// request; while that pause lasts, a check sends nothing and finds the API refusing
+// (disconnected). Lives on the main thread; each ping runs on a
 // worker thread. Own it through vantorel::makeModel; once released it checks no more.
 class ConnectionMonitor : public vantorel::ModelBase
 {

@@ -3,19 +3,82 @@
 #include "client/ApiError.h"
 #include "core/ConsoleLog.h"
 
+#include <QFile>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cmath>
+#include <mutex>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace vantorel {
 
 namespace {
 
-QSettings preferences()
+std::mutex g_folderMutex;
+QString g_folder; // empty: the user's configuration folder
+
+// What was last reported at the file's path, so that it is reported once however often the
+// store is used, and something put there later is reported again (an inode number may be
+// given again, with another type or change time).
+struct PathOccupant
 {
-    return QSettings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel"));
+    dev_t device;
+    ino_t inode;
+    mode_t type;
+    timespec changed;
+
+    bool operator==(const PathOccupant &other) const
+    {
+        return device == other.device && inode == other.inode && type == other.type &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+std::mutex g_reportMutex;
+std::optional<PathOccupant> g_reported;
+
+enum class FileState
+{
+    usable,   // a regular file small enough, or nothing at the path
+    notAFile, // something that must not be opened
+    tooLarge, // a regular file larger than SnapshotStore::kMaxFileBytes
+};
+
+// What lies at the preferences file's path (links followed), checked before anything opens it.
+FileState fileState(const QString &path)
+{
+    struct stat status = {};
+    // Absent or out of reach (a folder on the way missing, not a folder or not searchable):
+    // opening it fails at once.
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    const bool isFile = exists && S_ISREG(status.st_mode);
+    const std::lock_guard lock(g_reportMutex);
+    if (exists && !isFile) {
+        const PathOccupant occupant{status.st_dev, status.st_ino, status.st_mode & S_IFMT, status.st_ctim};
+        if (g_reported != occupant) {
+            g_reported = occupant;
+            logLine("设置文件不是普通文件，不读取也不保存缓存数据: ", path.toStdString());
+        }
+        return FileState::notAFile;
+    }
+    g_reported.reset();
+    return isFile && status.st_size > SnapshotStore::kMaxFileBytes ? FileState::tooLarge : FileState::usable;
+}
+
+QSettings preferences(const QString &path)
+{
+    return QSettings(path, QSettings::NativeFormat);
+}
+
+// Why a save whose settings did not sync stored nothing.
+std::string saveFailure(QSettings::Status status, const QString &path)
+{
+    return (status == QSettings::FormatError ? "设置文件格式有误，未能写入: " : "无法写入设置文件: ") +
+           path.toStdString();
 }
 
 // The descriptions match those of the client's decoding errors.
@@ -144,11 +207,52 @@ QJsonArray SnapshotReader::objects(const QJsonObject &object, const char *key)
     return array;
 }
 
+QString SnapshotStore::fileName()
+{
+    QString folder;
+    {
+        const std::lock_guard lock(g_folderMutex);
+        folder = g_folder;
+    }
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return folder + QStringLiteral("/Vantorel/Vantorel.conf");
+}
+
+void SnapshotStore::setFolder(const QString &folder)
+{
+    {
+        const std::lock_guard lock(g_folderMutex);
+        g_folder = folder;
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
 void SnapshotStore::write(const QByteArray &json, SnapshotTime lastUpdated) const
 {
-    QSettings settings = preferences();
+    const QString path = fileName();
+    switch (fileState(path)) {
+    case FileState::notAFile:
+        logLine(m_texts.saveFailed, "设置文件不是普通文件");
+        return;
+    case FileState::tooLarge:
+        // Not this program's: replaced by a file holding only this snapshot.
+        if (!QFile::remove(path)) {
+            logLine(m_texts.saveFailed, saveFailure(QSettings::AccessError, path));
+            return;
+        }
+        break;
+    case FileState::usable:
+        break;
+    }
+    QSettings settings = preferences(path);
     settings.setValue(QLatin1String(m_texts.key), json);
     settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        logLine(m_texts.saveFailed, saveFailure(settings.status(), path));
+        return;
+    }
     logLine(m_texts.saved, dateDescription(lastUpdated));
 }
 
@@ -157,9 +261,20 @@ void SnapshotStore::reportUnencodable() const
     logLine(m_texts.saveFailed, "The data couldn’t be written because it isn’t in the correct format.");
 }
 
-std::optional<QByteArray> SnapshotStore::read() const
+std::optional<QByteArray> SnapshotStore::read(std::string &refusal) const
 {
-    const QVariant value = preferences().value(QLatin1String(m_texts.key));
+    const QString path = fileName();
+    switch (fileState(path)) {
+    case FileState::notAFile:
+        logLine(m_texts.notFound, {});
+        return std::nullopt;
+    case FileState::tooLarge:
+        refusal = "设置文件超过 " + std::to_string(kMaxFileBytes) + " 字节，未读取";
+        return std::nullopt;
+    case FileState::usable:
+        break;
+    }
+    const QVariant value = preferences(path).value(QLatin1String(m_texts.key));
     if (!value.isValid() || value.typeId() != QMetaType::QByteArray) {
         logLine(m_texts.notFound, {});
         return std::nullopt;
@@ -184,9 +299,21 @@ void SnapshotStore::reportLoaded(SnapshotTime lastUpdated) const
 
 void SnapshotStore::remove() const
 {
-    QSettings settings = preferences();
-    settings.remove(QLatin1String(m_texts.key));
-    settings.sync();
+    const QString path = fileName();
+    switch (fileState(path)) {
+    case FileState::notAFile:
+        break;
+    case FileState::tooLarge:
+        // Its entries cannot be told apart without parsing it all.
+        QFile::remove(path);
+        break;
+    case FileState::usable: {
+        QSettings settings = preferences(path);
+        settings.remove(QLatin1String(m_texts.key));
+        settings.sync();
+        break;
+    }
+    }
     logLine(m_texts.cleared, {});
 }
 

@@ -82,17 +82,36 @@ private:
 };
 
 // The stored entry itself: one data value under a key in the application's preferences
-// store (organisation and application "Vantorel"), with the console lines of each step.
+// file, with the console lines of each step. The file is opened only when it is a regular
+// file no larger than kMaxFileBytes, or absent: anything else at its path (a FIFO, a device,
+// a folder) could block the opening thread for good and is treated as no snapshot, reported
+// once; a larger file is not one this program wrote and is neither parsed nor kept.
 // Safe from any thread: every call uses its own settings object.
 class SnapshotStore
 {
 public:
+    // The largest preferences file that is read. It holds the two snapshots, which for the
+    // whole market of about 1,200 contracts come to well under 1 MB together (a holdings
+    // snapshot of kMaxRows rows, more than any scan lists, takes about 3 MB). A file beyond
+    // this was not written by this program; its parsing alone would take seconds.
+    static constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+
     explicit SnapshotStore(const SnapshotTexts &texts) : m_texts(texts) {}
 
+    // The file: Vantorel/Vantorel.conf in the user's configuration folder, the one
+    // QSettings("Vantorel", "Vantorel") uses.
+    static QString fileName();
+    // Keeps the preferences in `folder` instead, for this store and for QSettings alike.
+    // Called before any snapshot is read or written.
+    static void setFolder(const QString &folder);
+
+    // Stores the bytes, or writes the save-failure line with the reason when they could not
+    // be stored.
     void write(const QByteArray &json, SnapshotTime lastUpdated) const;
     void reportUnencodable() const;
-    // The stored bytes; none (with its line) when there is no entry or it is not data.
-    std::optional<QByteArray> read() const;
+    // The stored bytes; none (with its line) when there is no entry or it is not data, or
+    // none with `refusal` set when the file is too large to be read.
+    std::optional<QByteArray> read(std::string &refusal) const;
     void reportUndecodable(const std::string &error) const;
     void reportExpired() const;
     void reportLoaded(SnapshotTime lastUpdated) const;
@@ -140,11 +159,12 @@ public:
     // expired entry is removed.
     std::optional<Snapshot> loadCache() const
     {
-        const std::optional<QByteArray> bytes = m_store.read();
-        if (!bytes)
-            return std::nullopt;
         std::string error;
-        const std::optional<QJsonObject> object = SnapshotStore::parseObject(*bytes, error);
+        const std::optional<QByteArray> bytes = m_store.read(error);
+        if (!bytes && error.empty())
+            return std::nullopt;
+        const std::optional<QJsonObject> object =
+            bytes ? SnapshotStore::parseObject(*bytes, error) : std::optional<QJsonObject>();
         std::optional<Snapshot> snapshot;
         if (object) {
             SnapshotReader reader;

@@ -1,8 +1,11 @@
 #include "ConnectionMonitorTest.h"
 
 #include "ShellTestServer.h"
+#include "client/BinanceAPI.h"
 #include "runtime/ConnectionMonitor.h"
 #include "runtime/ModelTask.h"
+#include "runtime/RateLimitGate.h"
+#include "support/ConsoleCapture.h"
 #include "support/QtTestRun.h"
 
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -83,9 +87,13 @@ void ConnectionMonitorTest::statusFollowsThePingAnswer()
     QFETCH(ConnectionStatus, expected);
     TestServer::Reply reply = replyOf(status, "{\"padding\":\"0123456789\"}");
     reply.dropAfterHeaders = dropped;
-    shellTestServer().setReply("/fapi/v1/ping", reply);
+    // A 429 pauses every request to its exchange: the other tests' server must not be it.
+    TestServer &server = serverOfItsOwn();
+    server.setReply("/fapi/v1/ping", reply);
+    ConnectionMonitor::Options options = quietOptions();
+    options.client = std::make_shared<BinanceAPI>(server.baseURL());
 
-    auto monitor = vantorel::makeModel<ConnectionMonitor>(quietOptions());
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
     StatusLog log(monitor.get());
     QTRY_COMPARE(log.statuses.size(), 2);
     QCOMPARE(log.statuses, (QList<ConnectionStatus>{ConnectionStatus::checking, expected}));
@@ -173,6 +181,71 @@ void ConnectionMonitorTest::releasedWhileCheckingIsDeletedAfterTheCheck()
     const int pingsAfterRelease = pingCount();
     QTest::qWait(100);
     QCOMPARE(pingCount(), pingsAfterRelease);
+}
+
+void ConnectionMonitorTest::refusedPingPausesEveryRequest_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("retryAfter");
+    QTest::addColumn<QString>("pauseLine");
+    const QString line = QStringLiteral("请求过于频繁，暂停发送请求（秒）: ");
+    QTest::newRow("429 for an hour") << 429 << QStringLiteral("3600") << line + QStringLiteral("3600");
+    QTest::newRow("418 past the longest ban") << 418 << QStringLiteral("999999999") << line + QStringLiteral("259200");
+    // Without Retry-After the monitor's own pause applies, an hour here.
+    QTest::newRow("429 without Retry-After") << 429 << QString() << line + QStringLiteral("3600");
+}
+
+void ConnectionMonitorTest::refusedPingPausesEveryRequest()
+{
+    QFETCH(int, status);
+    QFETCH(QString, retryAfter);
+    QFETCH(QString, pauseLine);
+    // The exchange refuses the first ping and would answer every later one.
+    TestServer &server = serverOfItsOwn();
+    auto pings = std::make_shared<std::atomic<int>>(0);
+    server.setHandler([pings, status, retryAfter = retryAfter.toStdString()](const TestServer::Request &request) {
+        if (request.path != "/fapi/v1/ping")
+            return replyOf(404, "{}");
+        if ((*pings)++ > 0)
+            return replyOf(200, "{}");
+        TestServer::Reply refusal = replyOf(status, R"({"code":-1003,"msg":"Too many requests"})");
+        if (!retryAfter.empty())
+            refusal.headers.emplace_back("Retry-After", retryAfter);
+        return refusal;
+    });
+    ConnectionMonitor::Options options = quietOptions();
+    options.client = std::make_shared<BinanceAPI>(server.baseURL());
+    options.rateLimitPause = 1h;
+    const std::shared_ptr<RateLimitGate> gate = RateLimitGate::forExchange(server.baseURL());
+
+    ConsoleCapture console;
+    auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
+    StatusLog log(monitor.get());
+    const bool answered = QTest::qWaitFor([&] { return log.statuses.size() == 2; });
+    const QStringList lines = console.lines();
+    console.restore();
+    QVERIFY(answered);
+    QCOMPARE(log.statuses.back(), ConnectionStatus::disconnected);
+    QVERIFY(!gate->isOpen());
+    QCOMPARE(lines, QStringList{pauseLine});
+
+    // The card's refresh button during the pause: the check shows the API refusing and sends
+    // nothing.
+    monitor->manualCheck();
+    QTRY_COMPARE(log.statuses.size(), 4);
+    QCOMPARE(log.statuses.back(), ConnectionStatus::disconnected);
+
+    // The monitor's timed checks alike (a second monitor, checking every few milliseconds).
+    options.checkInterval = 10ms;
+    auto ticking = vantorel::makeModel<ConnectionMonitor>(options);
+    StatusLog ticks(ticking.get());
+    QTRY_VERIFY(ticks.statuses.count(ConnectionStatus::disconnected) >= 3);
+    ticking->stopMonitoring();
+    QTRY_COMPARE(vantorel::ModelTask::activeCount(), 0);
+    QVERIFY(!ticks.statuses.contains(ConnectionStatus::connected));
+
+    QCOMPARE(pings->load(), 1);
+    server.reset();
 }
 
 VANTOREL_TEST(ConnectionMonitorTest)

@@ -15,4 +15,6 @@ private slots:
     void timerChecksAgainAfterEachInterval();
     void pingThatFinishesLastDecides();
     void releasedWhileCheckingIsDeletedAfterTheCheck();
+    void refusedPingPausesEveryRequest_data();
+    void refusedPingPausesEveryRequest();
 };

@@ -14,3 +14,8 @@ std::shared_ptr<BinanceAPI> shellClient()
 {
     return std::make_shared<BinanceAPI>(shellTestServer().baseURL());
 }
+
+TestServer &serverOfItsOwn()
+{
+    return *new TestServer;
+}

@@ -21,3 +21,7 @@ class BinanceAPI;
 TestServer &shellTestServer();
 // A client of shellTestServer(), for a model's options.
 std::shared_ptr<BinanceAPI> shellClient();
+// A new loopback server, for a test whose exchange may pause all requests to it (a 429 or
+// 418 reply): its address is no other test's. Never destroyed, so the address is never
+// given to a later server.
+TestServer &serverOfItsOwn();

@@ -7,6 +7,7 @@
 #include "app/DataManager.h"
 #include "client/BinanceAPI.h"
 #include "runtime/ModelTask.h"
+#include "runtime/SnapshotCache.h"
 #include "screens/factor_analysis/FactorAnalysisDataModel.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "support/TestServer.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QSettings>
 #include <QTimer>
 
 #include <atomic>
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     }
     QStandardPaths::setTestModeEnabled(true);
     const QTemporaryDir preferences;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+    vantorel::SnapshotStore::setFolder(preferences.path());
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     g_server = new TestServer;
 

@@ -1,6 +1,7 @@
 #include "QtTestRun.h"
 
 #include "runtime/ModelTask.h"
+#include "runtime/SnapshotCache.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -65,8 +66,7 @@ int main(int argc, char **argv)
     const QTemporaryDir preferences;
     if (!preferences.isValid())
         return 1;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferences.path());
+    vantorel::SnapshotStore::setFolder(preferences.path());
 
     int failures = 0;
     {

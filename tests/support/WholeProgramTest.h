@@ -1,8 +1,8 @@
 #pragma once
 
+#include "runtime/SnapshotCache.h"
 #include "support/LocalExchange.h"
 
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -15,7 +15,7 @@ public:
     IsolatedPreferences()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        vantorel::SnapshotStore::setFolder(m_folder.path());
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "screens/market_overview/MarketOverviewView.h"
 #include "screens/market_overview/MarketOverviewWelcomeView.h"
 #include "runtime/ConnectionMonitor.h"
+#include "runtime/SnapshotCache.h"
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
@@ -28,7 +29,6 @@
 #include <QEnterEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     QTemporaryDir preferences;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+    vantorel::SnapshotStore::setFolder(preferences.path());
     VantorelApp::setUpApplication();
     const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     if (!QDir().mkpath(output.path())) {

@@ -6,6 +6,7 @@
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/holdings/HoldingsCacheManager.h"
 #include "support/ConsoleCapture.h"
+#include "support/PreferencesFileFault.h"
 #include "runtime/ModelTask.h"
 
 #include <QElapsedTimer>
@@ -248,6 +249,22 @@ void FuturesDataModelTest::failedContractListIsPublishedAndSavesNothing()
     QCOMPARE(model->totalCount(), 0);
     QCOMPARE(model->currentScannedSymbol(), QString());
     QCOMPARE(storedSnapshot(), storedBefore);
+}
+
+void FuturesDataModelTest::snapshotThatCannotBeStoredIsReportedAndTheResultStays()
+{
+    const PreferencesFileFault fault(PreferencesFileFault::folderIsAFile);
+    QVERIFY(fault.holds());
+    auto model = makeQuietModel();
+    ConsoleCapture console;
+    QVERIFY(runScan(*model));
+    const QStringList lines = console.lines();
+    console.restore();
+
+    QVERIFY(model->filteredSymbols() == expectedRows());
+    QCOMPARE(model->errorMessage(), QString());
+    QCOMPARE(lines.filter(QStringLiteral("大户持仓量数据")),
+             QStringList{QStringLiteral("缓存大户持仓量数据失败: 无法写入设置文件: ") + fault.path()});
 }
 
 void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure_data()

@@ -13,6 +13,7 @@ private slots:
     void eachContractIsAskedInItsOrderAndNoFurther();
     void failedEnrichingRequestsLeavePlaceholders();
     void failedContractListIsPublishedAndSavesNothing();
+    void snapshotThatCannotBeStoredIsReportedAndTheResultStays();
     void scanWhoseEveryRequestFailedIsAFailure_data();
     void scanWhoseEveryRequestFailedIsAFailure();
     void secondStartWhileScanningIsIgnored();

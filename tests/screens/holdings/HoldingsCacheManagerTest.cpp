@@ -4,16 +4,22 @@
 #include "support/TestExchange.h"
 #include "screens/holdings/HoldingsCacheManager.h"
 #include "support/ConsoleCapture.h"
+#include "support/PreferencesFileFault.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
 #include <QTest>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 using namespace std::chrono_literals;
+using vantorel::SnapshotStore;
 using vantorel::SnapshotTime;
 
 namespace {
@@ -50,6 +56,7 @@ const char kValidRow[] = R"({"symbol":"AUSDT","longShortRatio":"0.8","longAccoun
 QByteArray jsonWith(int rows, const char *lastUpdated = "740000000.25")
 {
     QByteArray json = R"({"filteredSymbols":[)";
+    json.reserve(qsizetype(rows) * (sizeof kValidRow + 1) + 64);
     for (int i = 0; i < rows; ++i)
         json += (i ? "," : "") + QByteArray(kValidRow);
     return json + R"(],"lastUpdated":)" + lastUpdated + "}";
@@ -59,6 +66,36 @@ QByteArray validJson()
 {
     return jsonWith(1);
 }
+
+// Writes the preferences file with `json` as its entry, in the settings store's own form,
+// padded with a comment line to `size` bytes when that is more. Far quicker than the store
+// for an entry of tens of megabytes.
+bool writeStoreFile(const QByteArray &json, qint64 size)
+{
+    QByteArray content = "[General]\nHoldingsCache=\"@ByteArray(";
+    content.reserve(json.size() * 5 / 4);
+    for (const char c : json) {
+        if (c == '"' || c == '\\')
+            content += '\\';
+        content += c;
+    }
+    content += ")\"\n";
+    if (size > content.size())
+        content += ';' + QByteArray(size - content.size() - 1, 'x');
+    QFile file(SnapshotStore::fileName());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// The preferences file's bytes as they lie on disk; empty when there is none.
+QByteArray storeFileBytes()
+{
+    QFile file(SnapshotStore::fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Long enough for any store operation on a loaded machine; an opening that waits for a
+// writer never ends.
+constexpr int kStoreTimeoutMs = 30'000;
 
 } // namespace
 
@@ -224,6 +261,107 @@ void HoldingsCacheManagerTest::rowHashCoversItsNineTextsInOrder()
     SymbolData swapped = base;
     std::swap(swapped.longAccount, swapped.shortAccount);
     QVERIFY(hash(swapped) != hash(base));
+}
+
+void HoldingsCacheManagerTest::pathHoldingNoFileIsNeitherReadNorWritten_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("FIFO") << int(PreferencesFileFault::fifo);
+    QTest::newRow("folder") << int(PreferencesFileFault::folder);
+}
+
+void HoldingsCacheManagerTest::pathHoldingNoFileIsNeitherReadNorWritten()
+{
+    QFETCH(int, kind);
+    ConsoleCapture console;
+    std::atomic<bool> done{false};
+    std::optional<HoldingsCache> loaded;
+    // Declared before the fault: should an operation wait at the FIFO after all, the fault's
+    // end releases it before the thread is joined.
+    std::jthread worker;
+    const PreferencesFileFault fault{PreferencesFileFault::Kind(kind)};
+    QVERIFY(fault.holds());
+    worker = std::jthread([&] {
+        const HoldingsCacheManager manager = managerAt(kNow);
+        loaded = manager.loadCache();
+        manager.saveCache(HoldingsCache{{row("AUSDT", "0.8")}, kNow});
+        manager.clearCache();
+        done = true;
+    });
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, kStoreTimeoutMs);
+    const QStringList lines = console.lines();
+    console.restore();
+    QVERIFY2(ended, "a store operation is still waiting");
+
+    // Like no snapshot at all, with one line that says why, and what is there stays.
+    QVERIFY(!loaded);
+    QCOMPARE(lines,
+             (QStringList{QStringLiteral("设置文件不是普通文件，不读取也不保存缓存数据: ") + fault.path(),
+                          QStringLiteral("没有找到大户持仓量缓存数据"),
+                          QStringLiteral("缓存大户持仓量数据失败: 设置文件不是普通文件"),
+                          QStringLiteral("大户持仓量缓存数据已清除")}));
+    QVERIFY(fault.holds());
+}
+
+void HoldingsCacheManagerTest::failedSaveIsReportedAndStoresNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("read-only file") << int(PreferencesFileFault::readOnlyFile);
+    QTest::newRow("read-only folder") << int(PreferencesFileFault::readOnlyFolder);
+    QTest::newRow("folder taken by a file") << int(PreferencesFileFault::folderIsAFile);
+}
+
+void HoldingsCacheManagerTest::failedSaveIsReportedAndStoresNothing()
+{
+    QFETCH(int, kind);
+    const HoldingsCacheManager manager = managerAt(kNow);
+    manager.saveCache(HoldingsCache{{row("AUSDT", "0.8")}, kNow - 60s});
+    const PreferencesFileFault fault{PreferencesFileFault::Kind(kind)};
+    if (!fault.holds())
+        QSKIP("this user writes through read-only permissions (as root does); the row whose folder is taken by a "
+              "file makes the save fail for every user");
+    const QByteArray before = storeFileBytes();
+
+    ConsoleCapture console;
+    manager.saveCache(HoldingsCache{{row("BUSDT", "0.9")}, kNow});
+    const QStringList lines = console.lines();
+    console.restore();
+    QCOMPARE(lines, QStringList{QStringLiteral("缓存大户持仓量数据失败: 无法写入设置文件: ") + fault.path()});
+    QCOMPARE(storeFileBytes(), before);
+}
+
+void HoldingsCacheManagerTest::oversizedStoreIsRefusedUnparsed_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<bool>("loads");
+    // A tampered entry of 200,000 rows: about 50 MB, seconds of parsing.
+    QTest::newRow("200,000 rows") << jsonWith(200'000) << qint64(0) << false;
+    QTest::newRow("a snapshot in a file at the bound") << validJson() << SnapshotStore::kMaxFileBytes << true;
+    QTest::newRow("a snapshot in a file a byte past it") << validJson() << SnapshotStore::kMaxFileBytes + 1 << false;
+}
+
+void HoldingsCacheManagerTest::oversizedStoreIsRefusedUnparsed()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(qint64, fileSize);
+    QFETCH(bool, loads);
+    QVERIFY(writeStoreFile(stored, fileSize));
+    ConsoleCapture console;
+    const std::optional<HoldingsCache> snapshot = managerAt(kNow).loadCache();
+    const QStringList lines = console.lines();
+    console.restore();
+    QCOMPARE(snapshot.has_value(), loads);
+    if (loads) {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.at(0).startsWith(QStringLiteral("加载大户持仓量缓存数据成功")));
+        return;
+    }
+    // Refused on its size alone, before anything reads it, and deleted like any unreadable entry.
+    QCOMPARE(lines, (QStringList{QStringLiteral("解析大户持仓量缓存数据失败: 设置文件超过 8388608 字节，未读取"),
+                                 QStringLiteral("大户持仓量缓存数据已清除")}));
+    QVERIFY(!QFileInfo::exists(SnapshotStore::fileName()));
+    QVERIFY(!storedValue().isValid());
 }
 
 VANTOREL_TEST(HoldingsCacheManagerTest)

@@ -19,4 +19,10 @@ private slots:
     void lifetimeIsSixHundredSecondsInclusive();
     void clearWithoutEntryStillWritesItsLine();
     void rowHashCoversItsNineTextsInOrder();
+    void pathHoldingNoFileIsNeitherReadNorWritten_data();
+    void pathHoldingNoFileIsNeitherReadNorWritten();
+    void failedSaveIsReportedAndStoresNothing_data();
+    void failedSaveIsReportedAndStoresNothing();
+    void oversizedStoreIsRefusedUnparsed_data();
+    void oversizedStoreIsRefusedUnparsed();
 };

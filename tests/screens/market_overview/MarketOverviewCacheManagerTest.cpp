@@ -4,7 +4,9 @@
 #include "support/TestExchange.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "support/ConsoleCapture.h"
+#include "support/PreferencesFileFault.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -227,6 +229,19 @@ void MarketOverviewCacheManagerTest::unencodableSnapshotIsNotStored()
     QVERIFY(lines.at(0).startsWith(QStringLiteral("缓存市场概览数据失败: ")));
     QVERIFY(lines.at(0).size() > QStringLiteral("缓存市场概览数据失败: ").size());
     QCOMPARE(storedValue(), before);
+}
+
+void MarketOverviewCacheManagerTest::failedSaveIsReportedAsFailed()
+{
+    // A regular file where the preferences folder belongs stops every user's save, root's too.
+    const PreferencesFileFault fault(PreferencesFileFault::folderIsAFile);
+    QVERIFY(fault.holds());
+    ConsoleCapture console;
+    managerAt(kNow).saveCache(sampleSnapshot(kNow));
+    const QStringList lines = console.lines();
+    console.restore();
+    QCOMPARE(lines, QStringList{QStringLiteral("缓存市场概览数据失败: 无法写入设置文件: ") + fault.path()});
+    QVERIFY(!QFileInfo::exists(fault.path()));
 }
 
 void MarketOverviewCacheManagerTest::lifetimeIsSixHundredSecondsInclusive_data()

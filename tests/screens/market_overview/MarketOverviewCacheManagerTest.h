@@ -16,6 +16,7 @@ private slots:
     void toleratedVariationsLoad();
     void textValueCountsAsNoEntryAndStays();
     void unencodableSnapshotIsNotStored();
+    void failedSaveIsReportedAsFailed();
     void lifetimeIsSixHundredSecondsInclusive_data();
     void lifetimeIsSixHundredSecondsInclusive();
     void symbolPriceCodesWithItsTwoKeys();

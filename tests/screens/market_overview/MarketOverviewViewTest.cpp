@@ -4,6 +4,8 @@
 #include "kit/RadarScanningView.h"
 #include "kit/TextLabel.h"
 #include "support/QtTestRun.h"
+#include "support/ConsoleCapture.h"
+#include "support/PreferencesFileFault.h"
 #include "support/TestExchange.h"
 #include "screens/market_overview/HighVolumeContractsCard.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
@@ -441,6 +443,38 @@ void MarketOverviewViewTest::returningToTheTabShowsTheSnapshotWithANewModel()
     QCOMPARE(symbolsOf(second->highVolumeContractsCard()->contracts()), shown);
     QCOMPARE(testExchange().requestCount(kExchangeInfo), 0);
     QCOMPARE(testExchange().requestCount(kTicker), 0);
+}
+
+void MarketOverviewViewTest::windowWithAFifoForItsPreferencesCloses()
+{
+    DataManager::Options options;
+    options.client = testClient();
+    VantorelApp app(std::move(options));
+    // Made after the application, so that it ends first: should the restore wait at the FIFO
+    // after all, the fault's end releases it.
+    const PreferencesFileFault fault(PreferencesFileFault::fifo);
+    QVERIFY(fault.holds());
+    QPointer<ContentView> window = app.openWindow();
+    auto *screen = qobject_cast<MarketOverviewView *>(window->currentScreen());
+    QVERIFY(screen);
+    std::weak_ptr<MarketOverviewDataModel> model = screen->marketDataModel();
+    screenModels().push_back(model);
+    QSignalSpy checked(screen->marketDataModel().get(), &MarketOverviewDataModel::initialDataChecked);
+    ConsoleCapture console;
+    window->show();
+    // The restore on appearance ends at once, as without a snapshot.
+    const bool restored = QTest::qWaitFor([&] { return !checked.isEmpty(); }, 30'000);
+    const QStringList lines = console.lines();
+    console.restore();
+    QVERIFY2(restored, "the restore is still waiting");
+    QCOMPARE(screen->state(), State::welcome);
+    QVERIFY(window->close());
+    // Nothing of the closed window's is left at work.
+    QTRY_VERIFY(!window);
+    QTRY_VERIFY(model.expired());
+    QCOMPARE(lines.filter(QStringLiteral("设置文件")),
+             QStringList{QStringLiteral("设置文件不是普通文件，不读取也不保存缓存数据: ") + fault.path()});
+    QCOMPARE(lines.filter(QStringLiteral("市场概览")), QStringList{QStringLiteral("没有找到市场概览缓存数据")});
 }
 
 VANTOREL_TEST(MarketOverviewViewTest)

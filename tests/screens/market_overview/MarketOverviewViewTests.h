@@ -77,4 +77,5 @@ private slots:
     void refreshKeepsTheRowsOfStayingContracts();
     void closingDuringARefreshReleasesTheModelAfterIt();
     void returningToTheTabShowsTheSnapshotWithANewModel();
+    void windowWithAFifoForItsPreferencesCloses();
 };
