@@ -21,6 +21,7 @@ private slots:
     void rowsTakeTheirSortedPlaceAsTheyArrive();
     void restoredSnapshotHonoursTheSortOrder();
     void checkInitialDataWithoutSnapshotChangesNothing();
-    void timerClearsTheSnapshotThenScans();
+    void timedScanKeepsTheSnapshotUntilItsResultReplacesIt_data();
+    void timedScanKeepsTheSnapshotUntilItsResultReplacesIt();
     void modelReleasedMidScanIsDeletedAfterIt();
 };
