@@ -114,10 +114,12 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
         dataItem(TextLabel::named("priceChangeTitle", QStringLiteral("24h涨幅"), title, Colors::textSecondary()),
                  TextLabel::named("priceChange", text(record.formattedPriceChange()), value,
                                   priceChangeColor(record.priceChangePercent)));
-    QVBoxLayout *funding =
-        dataItem(TextLabel::named("fundingRateTitle", QStringLiteral("资金费率"), title, Colors::textSecondary()),
-                 TextLabel::named("fundingRate", text(record.formattedFundingRate()), value,
-                                  fundingRateColor(record.fundingRate)));
+    // A rate the scan could not fetch is no figure at all: a dash, not a zero in a sign's colour.
+    const bool fundingKnown = record.hasFundingRate();
+    QVBoxLayout *funding = dataItem(
+        TextLabel::named("fundingRateTitle", QStringLiteral("资金费率"), title, Colors::textSecondary()),
+        TextLabel::named("fundingRate", fundingKnown ? text(record.formattedFundingRate()) : QStringLiteral("—"),
+                         value, fundingKnown ? fundingRateColor(record.fundingRate) : Colors::textTertiary()));
     QVBoxLayout *volume =
         dataItem(TextLabel::named("volumeTitle", QStringLiteral("24h成交额"), title, Colors::textSecondary()),
                  TextLabel::named("volume", text(record.formattedVolume()), value, Colors::textPrimary()));
