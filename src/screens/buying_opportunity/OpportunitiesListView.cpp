@@ -52,7 +52,7 @@ void OpportunitiesListView::setOpportunities(std::vector<BuyingOpportunityItemIn
 
 void OpportunitiesListView::measureRows()
 {
-    // Records already measured keep their size; only new ones build a card to ask.
+    // Records already measured keep their size; only new ones are measured.
     std::unordered_map<BuyingOpportunityItemInline, RowSize> measured;
     m_rowSizes.clear();
     m_rowSizes.reserve(m_opportunities.size());
@@ -61,13 +61,8 @@ void OpportunitiesListView::measureRows()
     m_minimumCardWidth = 0;
     int top = kPadding;
     for (const BuyingOpportunityItemInline &record : m_opportunities) {
-        RowSize size{};
-        if (const auto known = m_measured.find(record); known != m_measured.end()) {
-            size = known->second;
-        } else {
-            const OpportunityCardInline card(record);
-            size = {card.sizeHint().height(), card.minimumSizeHint().width()};
-        }
+        const auto known = m_measured.find(record);
+        const RowSize size = known != m_measured.end() ? known->second : m_measure(record);
         measured.emplace(record, size);
         m_rowSizes.push_back(size);
         m_rowTops.push_back(top);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "BuyingOpportunityItemInline.h"
+#include "OpportunityCardInline.h"
 
 #include <QScrollArea>
 
 #include <map>
 #include <unordered_map>
 #include <vector>
-
-class OpportunityCardInline;
 
 // The result list: one OpportunityCardInline per record, in the order given, 16 points apart
 // inside 24 points of padding, in a vertically scrolling view. Cards are built only when
@@ -40,12 +39,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    // What a record's card needs: its natural height and its narrowest width.
-    struct RowSize
-    {
-        int height;
-        int minimumWidth;
-    };
+    using RowSize = OpportunityCardInline::Measure::Size;
 
     void measureRows();
     void layoutRows();
@@ -58,5 +52,6 @@ private:
     std::vector<RowSize> m_rowSizes;
     std::vector<int> m_rowTops;
     std::unordered_map<BuyingOpportunityItemInline, RowSize> m_measured;
+    OpportunityCardInline::Measure m_measure;
     int m_minimumCardWidth = 0;
 };
