@@ -12,8 +12,8 @@
 using namespace DesignSystem;
 
 LinearProgressView::LinearProgressView(double progress, const QColor &color, double height, QWidget *parent)
-    : QWidget(parent), m_progress(progress), m_shownProgress(progress), m_color(color), m_height(height),
-      m_slide(new Animation(this))
+    : QWidget(parent), m_progress(progress), m_shownProgress(progress), m_color(color),
+      m_trackColor(Colors::surfaceElevated()), m_height(height), m_slide(new Animation(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -28,6 +28,12 @@ QColor LinearProgressView::defaultColor()
 QSize LinearProgressView::sizeHint() const
 {
     return {100, int(std::ceil(m_height))};
+}
+
+void LinearProgressView::setTrackColor(const QColor &color)
+{
+    m_trackColor = color;
+    update();
 }
 
 void LinearProgressView::setProgress(double progress)
@@ -48,7 +54,7 @@ void LinearProgressView::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     const ProgressGeometry::Bar bar{double(width()), m_height};
     const double radius = bar.cornerRadius();
-    painter.setBrush(Colors::surfaceElevated());
+    painter.setBrush(m_trackColor);
     painter.drawRoundedRect(bar.track(), radius, radius);
     const QRectF fill = bar.fill(m_shownProgress);
     if (fill.isEmpty())

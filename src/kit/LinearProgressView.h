@@ -17,11 +17,15 @@ public:
                                 QWidget *parent = nullptr);
 
     void setProgress(double progress);
+    // The track's colour; the elevated surface unless a caller on that very surface needs
+    // one that stands out from it.
+    void setTrackColor(const QColor &color);
 
     double progress() const { return m_progress; }
     // The fraction drawn now, on its way to progress().
     double shownProgress() const { return m_shownProgress; }
     QColor color() const { return m_color; }
+    QColor trackColor() const { return m_trackColor; }
     double barHeight() const { return m_height; }
 
     QSize sizeHint() const override;
@@ -35,6 +39,7 @@ private:
     double m_progress;
     double m_shownProgress;
     QColor m_color;
+    QColor m_trackColor;
     double m_height;
     Animation *m_slide;
 };

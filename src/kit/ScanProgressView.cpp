@@ -15,6 +15,9 @@ using namespace DesignSystem;
 namespace {
 
 constexpr double kIndicatorSize = 20;
+// The bar's empty track: its tint, faint, as the progress ring's track is. The bar's default
+// track has the panel's own colour and would vanish into it.
+constexpr double kTrackOpacity = 0.2;
 
 QString countText(int64_t current, int64_t total)
 {
@@ -33,6 +36,7 @@ ScanProgressView::ScanProgressView(int64_t current, int64_t total, bool isScanni
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_count->setObjectName(QStringLiteral("scanProgressCount"));
     m_bar->setObjectName(QStringLiteral("scanProgressBar"));
+    m_bar->setTrackColor(Colors::withOpacity(Colors::primary(), kTrackOpacity));
     auto *heading = new TextLabel(title(), Typography::callout(), Colors::textSecondary());
     heading->setObjectName(QStringLiteral("scanProgressTitle"));
 

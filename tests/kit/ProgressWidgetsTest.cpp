@@ -192,6 +192,7 @@ void ProgressWidgetsTest::barGeometry()
     QCOMPARE(view->width(), 200);
     QCOMPARE(view->height(), 4);
     QCOMPARE(view->color(), Colors::primary());
+    QCOMPARE(view->trackColor(), Colors::surfaceElevated());
 }
 
 void ProgressWidgetsTest::statusKinds_data()
@@ -348,6 +349,20 @@ void ProgressWidgetsTest::scanProgress()
     QCOMPARE(view.progressBar()->progress(), fraction);
     QVERIFY(!view.activityIndicator());
     QVERIFY(!view.findChild<QWidget *>(QStringLiteral("scanProgressActivity")));
+
+    // The bar's trailing end, track or fill, stands out from the panel it lies on, so even
+    // an empty bar shows.
+    view.resize(400, view.sizeHint().height());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage image = view.grab().toImage();
+    const QRect bar = view.progressBar()->geometry();
+    const QColor end = image.pixelColor(bar.right() - 3, bar.center().y());
+    const QColor panel = image.pixelColor(bar.right() - 3, bar.top() - 3);
+    QCOMPARE(panel.rgb(), Colors::surfaceElevated().rgb());
+    const int contrast = std::abs(end.red() - panel.red()) + std::abs(end.green() - panel.green())
+                         + std::abs(end.blue() - panel.blue());
+    QVERIFY2(contrast >= 40, qPrintable(QStringLiteral("%1 on %2").arg(end.name(), panel.name())));
 }
 
 void ProgressWidgetsTest::scanProgressActivityComesAndGoes()

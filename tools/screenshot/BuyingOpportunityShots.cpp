@@ -43,17 +43,39 @@ bool scanUntil(BuyingOpportunityInlineView &screen, Area area)
     return waitFor([&] { return !screen.dataModel()->isScanRunning() && screen.area() == area; });
 }
 
-// The contract the scan reaches right after its first match.
-std::string contractAfterFirstMatch(const LocalExchange &exchange)
+// The contracts in the order the scan reaches them.
+std::vector<std::string> scanOrder(const LocalExchange &exchange)
 {
     std::vector<std::string> order;
     for (const SyntheticContract &contract : exchange.market().contracts()) {
         if (contract.isTradingPerpetual() && contract.symbol.find("USDC") == std::string::npos)
             order.push_back(contract.symbol);
     }
+    return order;
+}
+
+// The contract the scan reaches right after its first match.
+std::string contractAfterFirstMatch(const LocalExchange &exchange)
+{
+    const std::vector<std::string> order = scanOrder(exchange);
     const std::vector<std::string> matches = exchange.expectedBuyingOpportunitySymbols();
     const auto first = std::find_first_of(order.begin(), order.end(), matches.begin(), matches.end());
     return first == order.end() || first + 1 == order.end() ? std::string() : *(first + 1);
+}
+
+// The match nearest the top of the result list among those the scan reaches after
+// `contract`; none when there is no such match.
+std::string matchScannedAfter(const LocalExchange &exchange, const std::string &contract)
+{
+    const std::vector<std::string> order = scanOrder(exchange);
+    auto after = std::find(order.begin(), order.end(), contract);
+    if (after != order.end())
+        ++after;
+    for (const std::string &match : exchange.expectedBuyingOpportunitySymbols()) {
+        if (std::find(after, order.end(), match) != order.end())
+            return match;
+    }
+    return {};
 }
 
 } // namespace
@@ -88,9 +110,16 @@ bool render(ContentView &window, LocalExchange &exchange, const std::function<bo
     if (!waitFor([&] { return screen->dataModel()->currentScannedSymbol() == symbol; }) || !shoot(QStringLiteral("scanning")))
         return false;
     exchange.clearFaults();
+    // One match's funding rate cannot be fetched: its card shows the rate as unknown.
+    LocalExchange::Fault noFunding;
+    noFunding.status = 500;
+    noFunding.symbol = matchScannedAfter(exchange, next);
+    if (!noFunding.symbol.empty())
+        exchange.setFault("/fapi/v1/premiumIndex", noFunding);
     if (!waitFor([&] { return !screen->dataModel()->isScanRunning() && screen->area() == Area::results; })
         || !shoot(QStringLiteral("results")))
         return false;
+    exchange.clearFaults();
     QScrollBar *scroll = screen->opportunitiesListView()->verticalScrollBar();
     scroll->setValue(scroll->maximum());
     if (!shoot(QStringLiteral("results-bottom")))

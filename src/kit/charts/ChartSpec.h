@@ -2,6 +2,7 @@
 
 #include "kit/charts/ChartMark.h"
 #include "kit/charts/ChartStroke.h"
+#include "kit/charts/ChartTimeScale.h"
 #include "kit/charts/ChartValueScale.h"
 
 #include <QColor>
@@ -21,6 +22,9 @@ struct ChartTimeAxis
     ChartStroke gridLine;
     QColor labelColor;
     QTimeZone zone;
+    // The scale to plot on in place of one fitted to the chart's own times: charts stacked
+    // one over another take the same one, so that they stand bar for bar.
+    std::optional<ChartTimeScale> scale;
 
     ChartTimeAxis();
 };

@@ -1,8 +1,11 @@
 #include "ChartStack.h"
 
 #include "kit/ContinuousCorners.h"
+#include "kit/charts/TimeSeriesChart.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 ChartStack::ChartStack(int spacing, QWidget *parent)
     : QWidget(parent), m_spacing(spacing), m_fill(Qt::transparent), m_outline(ChartStroke::solid(Qt::transparent, 0))
@@ -15,6 +18,9 @@ void ChartStack::addChart(QWidget *chart, int height)
     chart->setParent(this);
     chart->setFixedHeight(height);
     m_charts.append({chart, height});
+    // A plot moves when its chart is laid out anew: the others follow.
+    if (auto *timeSeries = qobject_cast<TimeSeriesChart *>(chart))
+        connect(timeSeries->chart(), &QChart::plotAreaChanged, this, &ChartStack::alignPlots);
     placeCharts();
     chart->show();
     updateGeometry();
@@ -58,6 +64,28 @@ void ChartStack::placeCharts()
     for (const Entry &entry : std::as_const(m_charts)) {
         entry.chart->setGeometry(0, top, width(), entry.height);
         top += entry.height + m_spacing;
+    }
+}
+
+void ChartStack::alignPlots()
+{
+    // Every chart is as wide as the stack, so their plots compare in their own coordinates:
+    // each gets the room that makes its plot as narrow as the narrowest one's.
+    QList<TimeSeriesChart *> charts;
+    double left = 0;
+    double right = 0;
+    for (const Entry &entry : std::as_const(m_charts)) {
+        auto *chart = qobject_cast<TimeSeriesChart *>(entry.chart);
+        if (!chart || chart->ownPlotArea().isEmpty())
+            continue;
+        const QRectF plot = chart->ownPlotArea();
+        left = charts.isEmpty() ? plot.left() : std::max(left, plot.left());
+        right = charts.isEmpty() ? plot.right() : std::min(right, plot.right());
+        charts.append(chart);
+    }
+    for (TimeSeriesChart *chart : std::as_const(charts)) {
+        const QRectF plot = chart->ownPlotArea();
+        chart->setExtraPlotRoom(int(std::lround(left - plot.left())), int(std::lround(plot.right() - right)));
     }
 }
 

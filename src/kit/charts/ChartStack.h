@@ -9,7 +9,9 @@
 // Charts one above the other, each at its own fixed height and a fixed gap apart, on one
 // rounded fill with an outline around them all. However tall the stack is made, the charts
 // keep their heights and places: extra height stays empty below them, too little cuts off the
-// bottom. The charts should be transparent so the fill shows through. Main thread.
+// bottom. The plots of its time-series charts share their left and right edges, whatever room
+// each chart's labels take, so that charts on one time scale stand point for point. The
+// charts should be transparent so the fill shows through. Main thread.
 class ChartStack : public QWidget
 {
     Q_OBJECT
@@ -42,6 +44,7 @@ private:
 
     int chartsHeight() const;
     void placeCharts();
+    void alignPlots();
 
     int m_spacing;
     QList<Entry> m_charts;

@@ -97,7 +97,8 @@ TimeSeriesChart::TimeSeriesChart(ChartSpec spec, QWidget *parent) : QChartView(n
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->hide();
     chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(m_spec.margins.value_or(labelRoom()));
+    m_margins = m_spec.margins.value_or(labelRoom());
+    chart->setMargins(m_margins);
     // The chart's own background has circular corners: drawBackground lays the rounded surface.
     chart->setBackgroundVisible(false);
     chart->setDropShadowEnabled(false);
@@ -123,7 +124,7 @@ TimeSeriesChart::TimeSeriesChart(ChartSpec spec, QWidget *parent) : QChartView(n
         m_empty = m_empty && drawable.isEmpty();
         m_plotted.append(drawable);
     }
-    m_timeScale = ChartTimeScale::fit(times, withBars);
+    m_timeScale = m_spec.timeAxis.scale ? *m_spec.timeAxis.scale : ChartTimeScale::fit(times, withBars);
     m_valueScale = ChartValueScale::fit(values, m_spec.valueAxis.desiredMarkCount, m_spec.valueAxis.includesZero);
 
     buildAxes();
@@ -312,6 +313,20 @@ void TimeSeriesChart::resizeEvent(QResizeEvent *event)
 {
     QChartView::resizeEvent(event);
     followPlotArea();
+}
+
+void TimeSeriesChart::setExtraPlotRoom(int left, int right)
+{
+    if (left == m_extraLeft && right == m_extraRight)
+        return;
+    m_extraLeft = left;
+    m_extraRight = right;
+    chart()->setMargins(m_margins + QMargins(left, 0, right, 0));
+}
+
+QRectF TimeSeriesChart::ownPlotArea() const
+{
+    return chart()->plotArea().adjusted(-m_extraLeft, 0, m_extraRight, 0);
 }
 
 QSize TimeSeriesChart::sizeHint() const

@@ -29,6 +29,12 @@ public:
     // No mark has a point to draw.
     bool isEmpty() const { return m_empty; }
 
+    // Room added left and right of the plot, on top of the spec's margins, so that charts
+    // stacked one over another can line their plots up (ChartStack does).
+    void setExtraPlotRoom(int left, int right);
+    // The plot as the chart lays it out without that added room.
+    QRectF ownPlotArea() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -68,4 +74,7 @@ private:
     QAbstractAxis *m_valueAxis = nullptr;
     QList<GradientStroke> m_gradientStrokes;
     TextLabel *m_emptyLabel = nullptr;
+    QMargins m_margins;
+    int m_extraLeft = 0;
+    int m_extraRight = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // One contract that passed the buying-opportunity test: the exchange's texts exactly as
 // received, the two indicator values and the moment the scan built the record. A value.
@@ -15,13 +16,20 @@ struct BuyingOpportunityItemInline
     std::string symbol;
     std::string price;              // the ticker's lastPrice
     std::string priceChangePercent; // 24-hour change in percent
-    std::string fundingRate;        // a fraction; "0" when the funding request failed
+    std::string fundingRate;        // a fraction; kUnknownFundingRate when the funding request failed
     double stochRSI = 0;            // 4-hour StochRSI, 0..100
     double macd = 0;                // 4-hour MACD line
     std::string volume;             // 24-hour turnover in USDT
     vantorel::SnapshotTime lastUpdate{};
 
+    // What the scan stores as `fundingRate` when the funding request failed. The exchange
+    // sends every rate with its eight decimals ("0.00000000" for a rate of zero), never this.
+    static constexpr std::string_view kUnknownFundingRate = "0";
+
     bool operator==(const BuyingOpportunityItemInline &) const = default;
+
+    // Whether `fundingRate` came from the exchange rather than from a failed request.
+    bool hasFundingRate() const { return fundingRate != kUnknownFundingRate; }
 
     // Display texts: numbers locale-free with a point; a text that is not a number is shown
     // unchanged, or with its text's own fallback.

@@ -42,12 +42,13 @@ std::optional<BuyingOpportunityItemInline> BuyingOpportunityScan::inspect(vantor
     if (!vantorel::scan::passesScanTest(indicators))
         return std::nullopt;
 
-    // Only enriches the match: a failure leaves "0".
+    // Only enriches the match: a failure leaves the placeholder.
     const std::optional<FundingRate> funding = run.trySend([&] { return api.fetchFundingRate(symbol); }, budget);
     return BuyingOpportunityItemInline{symbol,
                                        stats.lastPrice,
                                        stats.priceChangePercent,
-                                       funding ? funding->lastFundingRate : "0",
+                                       funding ? funding->lastFundingRate
+                                               : std::string(BuyingOpportunityItemInline::kUnknownFundingRate),
                                        indicators.stochRSI,
                                        indicators.macd,
                                        stats.quoteVolume,

@@ -45,14 +45,31 @@ void OpportunitiesListView::setOpportunities(std::vector<BuyingOpportunityItemIn
         it = m_cards.erase(it);
     }
     m_opportunities = std::move(opportunities);
-    if (m_rowHeight == 0 && !m_opportunities.empty()) {
-        // Every card is as tall as any other: its texts are one line each in fixed fonts.
-        const OpportunityCardInline sample(m_opportunities.front());
-        m_rowHeight = sample.sizeHint().height();
-        m_minimumCardWidth = sample.minimumSizeHint().width();
-    }
+    measureRows();
     layoutRows();
     buildVisibleRows();
+}
+
+void OpportunitiesListView::measureRows()
+{
+    // Records already measured keep their size; only new ones are measured.
+    std::unordered_map<BuyingOpportunityItemInline, RowSize> measured;
+    m_rowSizes.clear();
+    m_rowSizes.reserve(m_opportunities.size());
+    m_rowTops.clear();
+    m_rowTops.reserve(m_opportunities.size());
+    m_minimumCardWidth = 0;
+    int top = kPadding;
+    for (const BuyingOpportunityItemInline &record : m_opportunities) {
+        const auto known = m_measured.find(record);
+        const RowSize size = known != m_measured.end() ? known->second : m_measure(record);
+        measured.emplace(record, size);
+        m_rowSizes.push_back(size);
+        m_rowTops.push_back(top);
+        top += size.height + kGap;
+        m_minimumCardWidth = std::max(m_minimumCardWidth, size.minimumWidth);
+    }
+    m_measured = std::move(measured);
 }
 
 std::vector<OpportunityCardInline *> OpportunitiesListView::cards() const
@@ -64,36 +81,35 @@ std::vector<OpportunityCardInline *> OpportunitiesListView::cards() const
     return list;
 }
 
-int OpportunitiesListView::rowTop(size_t index) const
+size_t OpportunitiesListView::rowAt(int y) const
 {
-    return kPadding + int(index) * (m_rowHeight + kGap);
+    const auto after = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), y);
+    return after == m_rowTops.begin() ? 0 : size_t(after - m_rowTops.begin()) - 1;
 }
 
 void OpportunitiesListView::layoutRows()
 {
     const size_t count = m_opportunities.size();
-    const int rows = count == 0 ? 0 : int(count) * m_rowHeight + int(count - 1) * kGap;
+    const int rows = count == 0 ? 0 : m_rowTops.back() + m_rowSizes.back().height - kPadding;
     const int width = std::max(viewport()->width(), m_minimumCardWidth + 2 * kPadding);
     widget()->resize(width, rows + 2 * kPadding);
     for (const auto &[index, card] : m_cards)
-        card->setGeometry(kPadding, rowTop(index), width - 2 * kPadding, m_rowHeight);
+        card->setGeometry(kPadding, rowTop(index), width - 2 * kPadding, rowHeight(index));
 }
 
 void OpportunitiesListView::buildVisibleRows()
 {
-    if (m_opportunities.empty() || m_rowHeight == 0)
+    if (m_opportunities.empty())
         return;
     const int top = verticalScrollBar()->value();
     const int height = viewport()->height();
-    const int stride = m_rowHeight + kGap;
-    const auto rowAt = [&](int y) { return std::clamp((y - kPadding) / stride, 0, int(m_opportunities.size()) - 1); };
 
     // Rows more than a screen away go; a short scroll back finds its cards still there.
     const int keepFrom = top - height;
     const int keepTo = top + 2 * height;
     for (auto it = m_cards.begin(); it != m_cards.end();) {
         const int rowStart = rowTop(it->first);
-        if (rowStart + m_rowHeight < keepFrom || rowStart > keepTo) {
+        if (rowStart + rowHeight(it->first) < keepFrom || rowStart > keepTo) {
             delete it->second;
             it = m_cards.erase(it);
         } else {
@@ -102,12 +118,11 @@ void OpportunitiesListView::buildVisibleRows()
     }
 
     const int width = widget()->width() - 2 * kPadding;
-    for (int row = rowAt(top); row <= rowAt(top + height); ++row) {
-        const size_t index = size_t(row);
+    for (size_t index = rowAt(top), last = rowAt(top + height); index <= last; ++index) {
         if (m_cards.count(index))
             continue;
         auto *card = new OpportunityCardInline(m_opportunities[index], widget());
-        card->setGeometry(kPadding, rowTop(index), width, m_rowHeight);
+        card->setGeometry(kPadding, rowTop(index), width, rowHeight(index));
         card->show();
         m_cards.emplace(index, card);
     }

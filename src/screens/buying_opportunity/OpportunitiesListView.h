@@ -1,19 +1,21 @@
 #pragma once
 
 #include "BuyingOpportunityItemInline.h"
+#include "OpportunityCardInline.h"
 
 #include <QScrollArea>
 
 #include <map>
+#include <unordered_map>
 #include <vector>
-
-class OpportunityCardInline;
 
 // The result list: one OpportunityCardInline per record, in the order given, 16 points apart
 // inside 24 points of padding, in a vertically scrolling view. Cards are built only when
 // their row comes into view and dropped once it is more than a screen away, so a list of
-// any length costs what a few cards cost. Every card has the same height, so a row's place
-// is known without building it. Main thread.
+// any length costs what a few cards cost. Each row is as tall as its own card, and the
+// column as wide as the widest card needs: a symbol in a taller or wider script gets the
+// room its card asks for. A record's size is measured once, when it joins the list. Main
+// thread.
 class OpportunitiesListView : public QScrollArea
 {
     Q_OBJECT
@@ -27,9 +29,9 @@ public:
 
     // The cards built now, in row order.
     std::vector<OpportunityCardInline *> cards() const;
-    // The top of row `index` in the scrolled content.
-    int rowTop(size_t index) const;
-    int rowHeight() const { return m_rowHeight; }
+    // The top of row `index` in the scrolled content, and its height.
+    int rowTop(size_t index) const { return m_rowTops[index]; }
+    int rowHeight(size_t index) const { return m_rowSizes[index].height; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -37,11 +39,19 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    using RowSize = OpportunityCardInline::Measure::Size;
+
+    void measureRows();
     void layoutRows();
     void buildVisibleRows();
+    // The row at content height `y`: the last one starting at or above it.
+    size_t rowAt(int y) const;
 
     std::vector<BuyingOpportunityItemInline> m_opportunities;
     std::map<size_t, OpportunityCardInline *> m_cards;
-    int m_rowHeight = 0;
+    std::vector<RowSize> m_rowSizes;
+    std::vector<int> m_rowTops;
+    std::unordered_map<BuyingOpportunityItemInline, RowSize> m_measured;
+    OpportunityCardInline::Measure m_measure;
     int m_minimumCardWidth = 0;
 };

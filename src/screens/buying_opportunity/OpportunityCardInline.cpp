@@ -61,6 +61,16 @@ QVBoxLayout *dataItem(TextLabel *title, TextLabel *value)
     return column;
 }
 
+// Drops the cached sizes of the layout and of every layout inside it.
+void invalidateAll(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            invalidateAll(inner);
+    }
+}
+
 } // namespace
 
 OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportunity, QWidget *parent)
@@ -68,23 +78,28 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
 {
     setObjectName(QStringLiteral("opportunityCard"));
     setAttribute(Qt::WA_TranslucentBackground);
-    const BuyingOpportunityItemInline &record = m_opportunity;
     const QFont caption = Typography::caption();
     const QFont captionMedium = withWeight(Typography::caption(), QFont::Medium);
+    const QFont title = Typography::caption2();
+    const QFont value = withWeight(Typography::callout(), QFont::Medium);
+    // The record's figures; showRecord() gives them their texts and colours.
+    const QColor plain = Colors::textPrimary();
+    m_symbol = TextLabel::named("symbol", {}, Typography::title3(), plain);
+    m_stochRSI = TextLabel::named("stochRSI", {}, captionMedium, plain);
+    m_macd = TextLabel::named("macd", {}, captionMedium, plain);
+    m_price = TextLabel::named("price", {}, Typography::title3(), plain);
+    m_priceChange = TextLabel::named("priceChange", {}, value, plain);
+    m_fundingRate = TextLabel::named("fundingRate", {}, value, plain);
+    m_volume = TextLabel::named("volume", {}, value, plain);
 
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(int(Spacing::xs));
-    left->addWidget(TextLabel::named("symbol", text(record.symbol), Typography::title3(), Colors::textPrimary()), 0,
-                    Qt::AlignLeft);
-    QHBoxLayout *stochRSI =
-        indicator(TextLabel::named("stochRSILabel", QStringLiteral("StochRSI:"), caption, Colors::textSecondary()),
-                  TextLabel::named("stochRSI", text(vantorel::formatC("%.2f", record.stochRSI)), captionMedium,
-                                   Colors::success()));
+    left->addWidget(m_symbol, 0, Qt::AlignLeft);
+    QHBoxLayout *stochRSI = indicator(
+        TextLabel::named("stochRSILabel", QStringLiteral("StochRSI:"), caption, Colors::textSecondary()), m_stochRSI);
     QHBoxLayout *macd =
-        indicator(TextLabel::named("macdLabel", QStringLiteral("MACD:"), caption, Colors::textSecondary()),
-                  TextLabel::named("macd", text(vantorel::formatC("%.6f", record.macd)), captionMedium,
-                                   record.macd > 0 ? Colors::success() : Colors::bearish()));
+        indicator(TextLabel::named("macdLabel", QStringLiteral("MACD:"), caption, Colors::textSecondary()), m_macd);
     left->addLayout(stochRSI);
     left->setAlignment(stochRSI, Qt::AlignLeft);
     left->addLayout(macd);
@@ -93,9 +108,7 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
     auto *right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(int(Spacing::xs));
-    right->addWidget(
-        TextLabel::named("price", text(record.formattedPrice()), Typography::title3(), Colors::textPrimary()), 0,
-        Qt::AlignRight);
+    right->addWidget(m_price, 0, Qt::AlignRight);
     right->addWidget(TextLabel::named("priceUnit", QStringLiteral("USDT"), caption, Colors::textSecondary()), 0,
                      Qt::AlignRight);
 
@@ -108,19 +121,12 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
     top->setAlignment(left, Qt::AlignVCenter);
     top->setAlignment(right, Qt::AlignVCenter);
 
-    const QFont title = Typography::caption2();
-    const QFont value = withWeight(Typography::callout(), QFont::Medium);
-    QVBoxLayout *change =
-        dataItem(TextLabel::named("priceChangeTitle", QStringLiteral("24h涨幅"), title, Colors::textSecondary()),
-                 TextLabel::named("priceChange", text(record.formattedPriceChange()), value,
-                                  priceChangeColor(record.priceChangePercent)));
-    QVBoxLayout *funding =
-        dataItem(TextLabel::named("fundingRateTitle", QStringLiteral("资金费率"), title, Colors::textSecondary()),
-                 TextLabel::named("fundingRate", text(record.formattedFundingRate()), value,
-                                  fundingRateColor(record.fundingRate)));
+    QVBoxLayout *change = dataItem(
+        TextLabel::named("priceChangeTitle", QStringLiteral("24h涨幅"), title, Colors::textSecondary()), m_priceChange);
+    QVBoxLayout *funding = dataItem(
+        TextLabel::named("fundingRateTitle", QStringLiteral("资金费率"), title, Colors::textSecondary()), m_fundingRate);
     QVBoxLayout *volume =
-        dataItem(TextLabel::named("volumeTitle", QStringLiteral("24h成交额"), title, Colors::textSecondary()),
-                 TextLabel::named("volume", text(record.formattedVolume()), value, Colors::textPrimary()));
+        dataItem(TextLabel::named("volumeTitle", QStringLiteral("24h成交额"), title, Colors::textSecondary()), m_volume);
 
     // Two equal stretches: change at the left edge, turnover at the right, the funding
     // column with equal gaps to both.
@@ -142,6 +148,47 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
     card->setSpacing(int(Spacing::md));
     card->addLayout(top);
     card->addLayout(bottom);
+    showRecord();
+}
+
+void OpportunityCardInline::showRecord()
+{
+    const BuyingOpportunityItemInline &record = m_opportunity;
+    m_symbol->setText(text(record.symbol));
+    m_stochRSI->setText(text(vantorel::formatC("%.2f", record.stochRSI)));
+    m_stochRSI->setColor(Colors::success());
+    m_macd->setText(text(vantorel::formatC("%.6f", record.macd)));
+    m_macd->setColor(record.macd > 0 ? Colors::success() : Colors::bearish());
+    m_price->setText(text(record.formattedPrice()));
+    m_priceChange->setText(text(record.formattedPriceChange()));
+    m_priceChange->setColor(priceChangeColor(record.priceChangePercent));
+    // A rate the scan could not fetch is no figure at all: a dash, not a zero in a sign's colour.
+    if (record.hasFundingRate()) {
+        m_fundingRate->setText(text(record.formattedFundingRate()));
+        m_fundingRate->setColor(fundingRateColor(record.fundingRate));
+    } else {
+        m_fundingRate->setText(QStringLiteral("—"));
+        m_fundingRate->setColor(Colors::textTertiary());
+    }
+    m_volume->setText(text(record.formattedVolume()));
+}
+
+OpportunityCardInline::Measure::Measure() = default;
+
+OpportunityCardInline::Measure::~Measure() = default;
+
+OpportunityCardInline::Measure::Size OpportunityCardInline::Measure::operator()(
+    const BuyingOpportunityItemInline &opportunity)
+{
+    if (!m_card) {
+        m_card = std::make_unique<OpportunityCardInline>(opportunity);
+    } else {
+        m_card->m_opportunity = opportunity;
+        m_card->showRecord();
+    }
+    // New texts leave the nested layouts' cached sizes behind until the card is laid out anew.
+    invalidateAll(m_card->layout());
+    return {m_card->sizeHint().height(), m_card->minimumSizeHint().width()};
 }
 
 void OpportunityCardInline::paintEvent(QPaintEvent *)

@@ -73,9 +73,10 @@ void FuturesDataModel::scanData()
 void FuturesDataModel::refreshData()
 {
     // A firing during a scan is dropped whole: that scan saves a fresh snapshot anyway.
+    // The stored snapshot stays until this scan's finished result replaces it, so a scan
+    // that fails keeps the last good list for the next start.
     if (isScanRunning())
         return;
-    m_cacheManager->clearCache();
     scanData();
 }
 

@@ -111,11 +111,10 @@ void MarketOverviewDataModel::stopAutoRefresh()
 void MarketOverviewDataModel::refreshData()
 {
     // A firing during a refresh is dropped whole: that refresh saves a fresh snapshot anyway.
-    // A released model never fires: deleting the snapshot without the refresh that would
-    // replace it must not happen.
+    // The stored snapshot stays until this refresh's result replaces it, so a refresh that
+    // fails keeps the last good overview for the next visit.
     if (m_refreshRunning || isReleased())
         return;
-    m_cacheManager->clearCache();
     fetchMarketData();
 }
 

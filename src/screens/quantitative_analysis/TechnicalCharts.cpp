@@ -57,6 +57,20 @@ ChartSpec macdChartBase()
     return spec;
 }
 
+// One time range for the lines and the histogram, with room for the bars at both ends, so
+// that every line point stands over the bar of its time.
+ChartTimeScale macdTimeScale(const TechnicalIndicatorResult &result, const Rows &rows)
+{
+    // Every series ends at the last bar, so the longest one reaches back furthest.
+    size_t longest = 0;
+    for (const std::optional<std::vector<double>> *series : {&result.macdLine, &result.signalLine, &result.histogram})
+        longest = std::max(longest, orNone(*series).size());
+    QList<qint64> times;
+    for (size_t bar = rows.size() - std::min(longest, rows.size()); bar < rows.size(); ++bar)
+        times.append(rows[bar].timestamp);
+    return ChartTimeScale::fit(times, true);
+}
+
 } // namespace
 
 bool TechnicalCharts::isMacd(const TechnicalIndicatorResult &result)
@@ -89,6 +103,7 @@ ChartSpec TechnicalCharts::macdLinesChart(const TechnicalIndicatorResult &result
 {
     ChartSpec spec = macdChartBase();
     spec.timeAxis.visible = false;
+    spec.timeAxis.scale = macdTimeScale(result, rows);
     spec.marks = {
         ChartMark::line(QStringLiteral("MACD"), placeSeries(orNone(result.macdLine), rows),
                         ChartStroke::solid(ChartColors::orange(), 1.5)),
@@ -102,6 +117,7 @@ ChartSpec TechnicalCharts::macdLinesChart(const TechnicalIndicatorResult &result
 ChartSpec TechnicalCharts::macdHistogramChart(const TechnicalIndicatorResult &result, const Rows &rows)
 {
     ChartSpec spec = macdChartBase();
+    spec.timeAxis.scale = macdTimeScale(result, rows);
     spec.valueAxis.desiredMarkCount = kHistogramValueMarks;
     spec.marks = {
         ChartMark::signedBars(QStringLiteral("柱状图"), placeSeries(orNone(result.histogram), rows),

@@ -239,6 +239,11 @@ private slots:
         QVERIFY(match != list.end());
         QCOMPARE(match->fundingRate, std::string("0"));
         QCOMPARE(match->formattedFundingRate(), std::string("+0.0000%"));
+        // The card tells the placeholder from a rate the exchange sent.
+        QVERIFY(!match->hasFundingRate());
+        QVERIFY(std::all_of(list.begin(), list.end(), [](const auto &record) {
+            return record.symbol == Planted::kBuyingMatch || record.hasFundingRate();
+        }));
     }
 
     void failedCandlesLeaveTheContractOutWithALine()

@@ -34,7 +34,7 @@ std::vector<size_t> builtRows(const OpportunitiesListView &list)
         if (found == all.end())
             return {};
         const size_t row = size_t(found - all.begin());
-        if (card->y() != list.rowTop(row) || card->height() != list.rowHeight())
+        if (card->y() != list.rowTop(row) || card->height() != list.rowHeight(row))
             return {};
         rows.push_back(row);
     }
@@ -45,7 +45,7 @@ bool rowInView(const OpportunitiesListView &list, size_t row)
 {
     const int top = list.verticalScrollBar()->value();
     const int bottom = top + list.viewport()->height();
-    return list.rowTop(row) < bottom && list.rowTop(row) + list.rowHeight() > top;
+    return list.rowTop(row) < bottom && list.rowTop(row) + list.rowHeight(row) > top;
 }
 
 // Every row in view has its card, in list order.
@@ -76,10 +76,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
 
         // Rows 16 apart inside 24 points of padding, the content as tall as all 500.
-        QVERIFY(list.rowHeight() > 0);
+        QVERIFY(list.rowHeight(0) > 0);
         QCOMPARE(list.rowTop(0), 24);
-        QCOMPARE(list.rowTop(1) - list.rowTop(0), list.rowHeight() + 16);
-        QCOMPARE(list.widget()->height(), list.rowTop(499) + list.rowHeight() + 24);
+        QCOMPARE(list.rowTop(1) - list.rowTop(0), list.rowHeight(0) + 16);
+        QCOMPARE(list.widget()->height(), list.rowTop(499) + list.rowHeight(499) + 24);
 
         QVERIFY(everyRowInViewIsBuilt(list));
         const std::vector<size_t> first = builtRows(list);
@@ -103,6 +103,48 @@ private slots:
         QTRY_VERIFY(!list.cards().empty() && list.cards().front()->width() == list.viewport()->width() - 48);
     }
 
+    void eachRowIsSizedByItsOwnCard_data()
+    {
+        QTest::addColumn<QStringList>("symbols");
+        QTest::addColumn<int>("width");
+        QTest::newRow("CJK symbol after Latin ones")
+            << QStringList{"BTCUSDT", "币安人生USDT", "ETHUSDT"} << 800;
+        QTest::newRow("CJK symbol first") << QStringList{"币安人生USDT", "BTCUSDT"} << 800;
+        QTest::newRow("long symbol after a short one in a narrow list")
+            << QStringList{"BTCUSDT", "1000000BABYDOGEPEPEFLOKIUSDT"} << 360;
+    }
+
+    void eachRowIsSizedByItsOwnCard()
+    {
+        QFETCH(QStringList, symbols);
+        QFETCH(int, width);
+        std::vector<BuyingOpportunityItemInline> items = opportunities(int(symbols.size()));
+        for (qsizetype i = 0; i < symbols.size(); ++i)
+            items[size_t(i)].symbol = symbols[i].toStdString();
+        OpportunitiesListView list;
+        list.resize(width, 900);
+        list.setOpportunities(items);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        const std::vector<OpportunityCardInline *> cards = list.cards();
+        QCOMPARE(cards.size(), items.size());
+        int top = 24;
+        for (size_t row = 0; row < cards.size(); ++row) {
+            const OpportunityCardInline *card = cards[row];
+            const QByteArray symbol = QByteArray::fromStdString(card->opportunity().symbol);
+            QCOMPARE(card->opportunity(), items[row]);
+            // As tall as the card asks, at least as wide as it needs, 16 below the row above.
+            QVERIFY2(card->height() == card->sizeHint().height(), symbol);
+            QVERIFY2(card->width() >= card->minimumSizeHint().width(), symbol);
+            QCOMPARE(card->y(), top);
+            QCOMPARE(list.rowTop(row), top);
+            QCOMPARE(list.rowHeight(row), card->height());
+            top += card->height() + 16;
+        }
+        QCOMPARE(list.widget()->height(), top - 16 + 24);
+    }
+
     void newListKeepsOnlyTheCardsOfUnchangedRows()
     {
         OpportunitiesListView list;
@@ -121,7 +163,7 @@ private slots:
         QCOMPARE(after.size(), size_t(2));
         QCOMPARE(after[0], before[0]);
         QCOMPARE(after[1]->opportunity(), items[1]);
-        QCOMPARE(list.widget()->height(), list.rowTop(1) + list.rowHeight() + 24);
+        QCOMPARE(list.widget()->height(), list.rowTop(1) + list.rowHeight(1) + 24);
     }
 };
 

@@ -77,8 +77,13 @@ private slots:
         QTest::newRow("change not a number") << "change" << "abc" << "priceChange" << "abc%" << plain;
         QTest::newRow("funding negative") << "funding" << "-0.0003" << "fundingRate" << "-0.0300%" << success;
         QTest::newRow("funding positive") << "funding" << "0.0001" << "fundingRate" << "+0.0100%" << bearish;
-        QTest::newRow("funding placeholder of a failed request") << "funding" << "0" << "fundingRate" << "+0.0000%"
-                                                                  << bearish;
+        // The placeholder of a failed request is no rate; a rate of zero sent by the exchange is.
+        QTest::newRow("funding placeholder of a failed request") << "funding" << "0" << "fundingRate" << "—"
+                                                                  << Colors::textTertiary();
+        QTest::newRow("funding zero sent by the exchange") << "funding" << "0.00000000" << "fundingRate"
+                                                            << "+0.0000%" << bearish;
+        QTest::newRow("funding negative zero") << "funding" << "-0.00000000" << "fundingRate" << "+0.0000%"
+                                                << bearish;
         QTest::newRow("funding not a number") << "funding" << "x" << "fundingRate" << "0.0000%" << plain;
         QTest::newRow("volume millions") << "volume" << "25000000" << "volume" << "25.00M" << plain;
         QTest::newRow("volume billions") << "volume" << "1500000000" << "volume" << "1.50B" << plain;

@@ -420,9 +420,23 @@ void FuturesDataModelTest::checkInitialDataWithoutSnapshotChangesNothing()
     QVERIFY(!model->hasInitialData());
 }
 
-void FuturesDataModelTest::timerClearsTheSnapshotThenScans()
+void FuturesDataModelTest::timedScanKeepsTheSnapshotUntilItsResultReplacesIt_data()
 {
+    QTest::addColumn<QString>("failingPath");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("scan finishes") << QString() << true;
+    QTest::newRow("contract list fails") << QStringLiteral("/fapi/v1/exchangeInfo") << false;
+    QTest::newRow("every contract fails") << QString::fromStdString(kTicker) << false;
+}
+
+void FuturesDataModelTest::timedScanKeepsTheSnapshotUntilItsResultReplacesIt()
+{
+    QFETCH(QString, failingPath);
+    QFETCH(bool, replaced);
     HoldingsCacheManager().saveCache(HoldingsCache{{snapshotRow("STOREDUSDT", "0.5")}, vantorel::systemNow()});
+    const QVariant storedBefore = storedSnapshot();
+    if (!failingPath.isEmpty())
+        testExchange().setFault(failingPath.toStdString(), faultOf(503));
     FuturesDataModel::Options options;
     options.client = testClient();
     options.refreshInterval = 300ms;
@@ -433,19 +447,24 @@ void FuturesDataModelTest::timerClearsTheSnapshotThenScans()
     QSignalSpy ended(model.get(), &FuturesDataModel::scanEnded);
     QVERIFY(ended.wait(kScanTimeoutMs));
     model->stopAutoRefresh();
-    // On a slow machine the timer may have started a second scan as the first ended; its
-    // snapshot replaces the first one's.
+    // On a slow machine the timer may have started a second scan as the first ended; it
+    // ends as the first did.
     QTRY_VERIFY_WITH_TIMEOUT(!model->isScanRunning(), kScanTimeoutMs);
     const QStringList lines = console.lines();
     console.restore();
 
     // Creation sends nothing; the first firing comes one interval later.
     QVERIFY(sinceCreation.elapsed() >= 290);
-    QCOMPARE(lines.value(0), QStringLiteral("大户持仓量缓存数据已清除"));
-    QVERIFY(model->hasInitialData());
-    const std::optional<HoldingsCache> snapshot = HoldingsCacheManager().loadCache();
-    QVERIFY(snapshot);
-    QVERIFY(snapshot->filteredSymbols == expectedRows());
+    QVERIFY(!lines.contains(QStringLiteral("大户持仓量缓存数据已清除")));
+    QCOMPARE(model->hasInitialData(), replaced);
+    if (replaced) {
+        const std::optional<HoldingsCache> snapshot = HoldingsCacheManager().loadCache();
+        QVERIFY(snapshot);
+        QVERIFY(snapshot->filteredSymbols == expectedRows());
+    } else {
+        // What a restart would show: the last good list, untouched.
+        QCOMPARE(storedSnapshot(), storedBefore);
+    }
 }
 
 void FuturesDataModelTest::modelReleasedMidScanIsDeletedAfterIt()

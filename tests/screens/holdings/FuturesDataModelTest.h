@@ -22,6 +22,7 @@ private slots:
     void rowsTakeTheirSortedPlaceAsTheyArrive();
     void restoredSnapshotHonoursTheSortOrder();
     void checkInitialDataWithoutSnapshotChangesNothing();
-    void timerClearsTheSnapshotThenScans();
+    void timedScanKeepsTheSnapshotUntilItsResultReplacesIt_data();
+    void timedScanKeepsTheSnapshotUntilItsResultReplacesIt();
     void modelReleasedMidScanIsDeletedAfterIt();
 };

@@ -462,9 +462,24 @@ void MarketOverviewDataModelTest::restoredSnapshotIsPublishedAsStored()
     QCOMPARE(freshChanges.count(), 0);
 }
 
-void MarketOverviewDataModelTest::timerClearsTheSnapshotAndRefreshes()
+void MarketOverviewDataModelTest::timedRefreshKeepsTheSnapshotUntilItsResultReplacesIt_data()
 {
+    QTest::addColumn<QStringList>("failingPaths");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("refresh publishes") << QStringList() << true;
+    QTest::newRow("contract list fails") << QStringList{QStringLiteral("/fapi/v1/exchangeInfo")} << false;
+    QTest::newRow("every contract fails")
+        << QStringList{QString::fromStdString(kPremiumIndex), QString::fromStdString(kKlines)} << false;
+}
+
+void MarketOverviewDataModelTest::timedRefreshKeepsTheSnapshotUntilItsResultReplacesIt()
+{
+    QFETCH(QStringList, failingPaths);
+    QFETCH(bool, replaced);
     MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 1, 2, 3, vantorel::systemNow()});
+    const QVariant storedBefore = storedSnapshot();
+    for (const QString &path : failingPaths)
+        testExchange().setFault(path.toStdString(), faultOf(503));
     MarketOverviewDataModel::Options options;
     options.client = testClient();
     options.refreshInterval = 300ms;
@@ -483,10 +498,23 @@ void MarketOverviewDataModelTest::timerClearsTheSnapshotAndRefreshes()
     QVERIFY(ended.wait(kRefreshTimeoutMs));
     model->stopAutoRefresh();
     QCOMPARE(activeTimers(), 0);
+    // On a slow machine the timer may have started a second refresh as the first ended; it
+    // ends as the first did.
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isRefreshRunning(), kRefreshTimeoutMs);
     const QStringList lines = console.lines();
     console.restore();
-    QCOMPARE(lines.value(0), QStringLiteral("市场概览缓存数据已清除"));
-    QCOMPARE(model->totalContractsCount(), testExchange().expectedMarketOverview().totalCount);
+
+    QVERIFY(!lines.contains(QStringLiteral("市场概览缓存数据已清除")));
+    QCOMPARE(model->hasInitialData(), replaced);
+    if (replaced) {
+        QCOMPARE(model->totalContractsCount(), testExchange().expectedMarketOverview().totalCount);
+        const std::optional<MarketOverviewCache> snapshot = MarketOverviewCacheManager().loadCache();
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->totalContractsCount, testExchange().expectedMarketOverview().totalCount);
+    } else {
+        // What the next visit would show: the last good overview, untouched.
+        QCOMPARE(storedSnapshot(), storedBefore);
+    }
 }
 
 void MarketOverviewDataModelTest::timerOfAReleasedModelKeepsTheSnapshot()

@@ -22,7 +22,8 @@ private slots:
     void rateLimitReplyPausesEveryRequest();
     void secondStartWhileRefreshingIsIgnored();
     void restoredSnapshotIsPublishedAsStored();
-    void timerClearsTheSnapshotAndRefreshes();
+    void timedRefreshKeepsTheSnapshotUntilItsResultReplacesIt_data();
+    void timedRefreshKeepsTheSnapshotUntilItsResultReplacesIt();
     void timerOfAReleasedModelKeepsTheSnapshot();
     void modelReleasedMidRefreshIsDeletedAfterIt();
 };

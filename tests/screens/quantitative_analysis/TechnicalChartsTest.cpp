@@ -83,6 +83,8 @@ private slots:
     void macdChartsDrawTheirSeriesOverTheZeroRule();
     void macdChartsOfTooFewBarsKeepTheirRules();
     void macdChartStacksItsParts();
+    void macdLinesStandOverTheirBars_data();
+    void macdLinesStandOverTheirBars();
     void legendText_data();
     void legendText();
     void formatters();
@@ -267,6 +269,59 @@ void TechnicalChartsTest::macdChartStacksItsParts()
     QCOMPARE(body->outline(), ChartStroke::solid(Colors::withOpacity(ChartColors::gray(), 0.3), 1));
     QCOMPARE(body->sizeHint().height(), TechnicalCharts::kLinesHeight + TechnicalCharts::kHistogramHeight);
     QCOMPARE(chart->sizeHint().height(), TechnicalCharts::macdChartHeight());
+}
+
+void TechnicalChartsTest::macdLinesStandOverTheirBars_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<std::vector<double>>("macd");
+    QTest::addColumn<std::vector<double>>("signal");
+
+    // The histogram is the lines' difference, as long as the signal line.
+    QTest::newRow("signal shorter than the MACD line")
+        << 12 << std::vector<double>{0.4, 0.5, 0.3, 0.1, -0.2, -0.1, 0.2, 0.3} << std::vector<double>{0.2, 0.1, 0.05};
+    QTest::newRow("lines as long as the bars")
+        << 6 << std::vector<double>{0.4, 0.5, 0.3, 0.1, -0.2, -0.1} << std::vector<double>{0.3, 0.4, 0.4, 0.2, 0, -0.05};
+    QTest::newRow("lines of large values over a small histogram")
+        << 10 << std::vector<double>{-1234.5, -1234.25, -1234.4, -1234.3}
+        << std::vector<double>{-1234.3, -1234.35, -1234.32};
+}
+
+void TechnicalChartsTest::macdLinesStandOverTheirBars()
+{
+    QFETCH(int, rows);
+    QFETCH(std::vector<double>, macd);
+    QFETCH(std::vector<double>, signal);
+    std::vector<double> histogram;
+    for (size_t k = 0; k < signal.size(); ++k)
+        histogram.push_back(macd[macd.size() - signal.size() + k] - signal[k]);
+    const Rows bars = ::bars(rows);
+    std::unique_ptr<QWidget> chart(TechnicalCharts::macdChart(macdResult(macd, signal, histogram), bars));
+    chart->resize(600, chart->sizeHint().height());
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    auto *lines = chart->findChild<TimeSeriesChart *>(QStringLiteral("macdLinesChart"));
+    auto *histogramChart = chart->findChild<TimeSeriesChart *>(QStringLiteral("macdHistogramChart"));
+    QVERIFY(lines && histogramChart);
+
+    // Where the time of bar j falls across the whole MACD chart, in each of the two charts.
+    const auto xOf = [&](const TimeSeriesChart *part, int j) {
+        QChart *plot = part->chart();
+        const double position = part->timeScale().position(bars[size_t(j)].timestamp);
+        const QPointF inScene = plot->mapToScene(plot->mapToPosition(QPointF(position, 0), plot->series().first()));
+        // The chart's scene lies on its view one to one.
+        return part->viewport()->mapTo(chart.get(), QPoint()).x() + inScene.x();
+    };
+    const auto offBy = [&](int j) { return std::abs(xOf(lines, j) - xOf(histogramChart, j)); };
+    // The charts lay themselves out after showing.
+    QTRY_VERIFY(offBy(rows - 1) < 1);
+    for (int j = rows - int(histogram.size()); j < rows; ++j) {
+        QVERIFY2(offBy(j) < 1,
+                     qPrintable(QStringLiteral("bar %1: line at %2, bar at %3")
+                                    .arg(j)
+                                    .arg(xOf(lines, j))
+                                    .arg(xOf(histogramChart, j))));
+    }
 }
 
 void TechnicalChartsTest::legendText_data()
