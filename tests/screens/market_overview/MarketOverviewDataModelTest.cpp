@@ -1,5 +1,6 @@
 #include "MarketOverviewDataModelTest.h"
 
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
@@ -27,7 +28,6 @@ using Planted = LocalExchange::Planted;
 
 namespace {
 
-constexpr int kRefreshTimeoutMs = 120'000;
 const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
 const std::string kKlines = "/fapi/v1/klines";
 
@@ -43,7 +43,7 @@ bool runRefresh(MarketOverviewDataModel &model)
 {
     QSignalSpy ended(&model, &MarketOverviewDataModel::refreshEnded);
     model.fetchMarketData();
-    return ended.wait(kRefreshTimeoutMs);
+    return ended.wait(vantorel::test::kScanTimeoutMs);
 }
 
 template <typename Row>
@@ -419,7 +419,7 @@ void MarketOverviewDataModelTest::secondStartWhileRefreshingIsIgnored()
     model->checkInitialData();
     QCOMPARE(checked.count(), 1);
     QVERIFY(model->isLoading());
-    QVERIFY(ended.wait(kRefreshTimeoutMs));
+    QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(testExchange().requestCount("/fapi/v1/exchangeInfo"), 1);
     QCOMPARE(model->totalContractsCount(), testExchange().expectedMarketOverview().totalCount);
@@ -480,7 +480,7 @@ void MarketOverviewDataModelTest::timerClearsTheSnapshotAndRefreshes()
 
     ConsoleCapture console;
     QSignalSpy ended(model.get(), &MarketOverviewDataModel::refreshEnded);
-    QVERIFY(ended.wait(kRefreshTimeoutMs));
+    QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
     model->stopAutoRefresh();
     QCOMPARE(activeTimers(), 0);
     const QStringList lines = console.lines();
@@ -531,7 +531,7 @@ void MarketOverviewDataModelTest::modelReleasedMidRefreshIsDeletedAfterIt()
     QTRY_VERIFY(testExchange().requestCount("/fapi/v1/ticker/24hr") >= 1);
     model.reset();
     QVERIFY(guard);
-    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kRefreshTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), vantorel::test::kScanTimeoutMs);
     // The refresh ran to its end and stored its snapshot.
     const std::optional<MarketOverviewCache> snapshot = MarketOverviewCacheManager().loadCache();
     QVERIFY(snapshot);
