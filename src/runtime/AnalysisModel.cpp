@@ -1,5 +1,6 @@
 #include "AnalysisModel.h"
 
+#include "ModelOptions.h"
 #include "analysis/SymbolFormat.h"
 #include "client/BinanceAPI.h"
 
@@ -11,7 +12,7 @@ AnalysisModel::AnalysisModel(AnalysisModelOptions options, QString failurePrefix
     : ModelBase(parent)
     , m_options(std::move(options))
     , m_failurePrefix(std::move(failurePrefix))
-    , m_client(m_options.client ? m_options.client : std::make_shared<BinanceAPI>())
+    , m_client(requiredClient(m_options.client, "AnalysisModel"))
 {
 }
 

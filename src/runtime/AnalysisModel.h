@@ -24,7 +24,7 @@ namespace vantorel {
 // analysis model names it its Options.
 struct AnalysisModelOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    // The exchange the model asks; required.
     std::shared_ptr<BinanceAPI> client;
     // The pause after a 429 or 418 reply that carries no Retry-After.
     std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);

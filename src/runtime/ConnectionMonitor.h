@@ -24,7 +24,7 @@ QString connectionStatusDescription(ConnectionStatus status);
 // Intervals and pauses of a ConnectionMonitor; the defaults are the application's.
 struct ConnectionMonitorOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    // The exchange the model asks; required.
     std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds checkInterval = std::chrono::seconds(30);
 };
@@ -40,7 +40,7 @@ class ConnectionMonitor : public vantorel::ModelBase
 public:
     using Options = ConnectionMonitorOptions;
 
-    explicit ConnectionMonitor(Options options = {}, QObject *parent = nullptr);
+    explicit ConnectionMonitor(Options options, QObject *parent = nullptr);
     ~ConnectionMonitor() override;
 
     ConnectionStatus status() const { return m_status; }

@@ -1,5 +1,6 @@
 #include "ScanModel.h"
 
+#include "ModelOptions.h"
 #include "client/BinanceAPI.h"
 
 namespace vantorel {
@@ -7,7 +8,7 @@ namespace vantorel {
 ScanModel::ScanModel(ScanModelSettings settings, QObject *parent)
     : ModelBase(parent)
     , m_settings(std::move(settings))
-    , m_client(m_settings.client ? m_settings.client : std::make_shared<BinanceAPI>())
+    , m_client(requiredClient(m_settings.client, "ScanModel"))
 {
 }
 

@@ -21,7 +21,7 @@ namespace vantorel {
 // defaults (the application's).
 struct ScanModelSettings
 {
-    std::shared_ptr<BinanceAPI> client;      // none: a client of BinanceAPI::environmentBaseURL()
+    std::shared_ptr<BinanceAPI> client;      // required
     std::chrono::milliseconds refreshInterval; // zero: no timed rescan
     std::chrono::milliseconds rateLimitPause;  // after a 429 or 418 without Retry-After
     WallClock clock;

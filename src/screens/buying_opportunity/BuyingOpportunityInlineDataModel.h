@@ -13,7 +13,7 @@ class BinanceAPI;
 // Pauses and clock of a BuyingOpportunityInlineDataModel; the defaults are the application's.
 struct BuyingOpportunityInlineDataModelOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    // The exchange the model asks; required.
     std::shared_ptr<BinanceAPI> client;
     // The pause after a 429 or 418 reply that carries no Retry-After.
     std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
@@ -32,7 +32,7 @@ class BuyingOpportunityInlineDataModel : public vantorel::ScanModel
 public:
     using Options = BuyingOpportunityInlineDataModelOptions;
 
-    explicit BuyingOpportunityInlineDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit BuyingOpportunityInlineDataModel(Options options, QObject *parent = nullptr);
     ~BuyingOpportunityInlineDataModel() override;
 
     const std::vector<BuyingOpportunityItemInline> &opportunities() const { return m_opportunities; }

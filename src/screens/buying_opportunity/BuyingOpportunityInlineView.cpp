@@ -22,7 +22,7 @@ using namespace DesignSystem;
 BuyingOpportunityInlineView::BuyingOpportunityInlineView(std::shared_ptr<BuyingOpportunityInlineDataModel> model,
                                                          QWidget *parent)
     : QWidget(parent),
-      m_dataModel(model ? std::move(model) : vantorel::makeModel<BuyingOpportunityInlineDataModel>()),
+      m_dataModel(std::move(model)),
       m_headerView(new BuyingOpportunityHeaderView([this] { scan(); }))
 {
     m_batch = new BatchedUpdate(this, [this] { modelChanged(); });

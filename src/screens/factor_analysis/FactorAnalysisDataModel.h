@@ -23,7 +23,7 @@ class FactorAnalysisDataModel : public vantorel::AnalysisModel
 public:
     using Options = vantorel::AnalysisModelOptions;
 
-    explicit FactorAnalysisDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit FactorAnalysisDataModel(Options options, QObject *parent = nullptr);
     ~FactorAnalysisDataModel() override;
 
     const QSet<QString> &selectedFactors() const { return m_selectedFactors; }

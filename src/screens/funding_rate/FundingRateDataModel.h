@@ -13,7 +13,7 @@ class BinanceAPI;
 // Intervals and pauses of a FundingRateDataModel; the defaults are the application's.
 struct FundingRateDataModelOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    // The exchange the model asks; required.
     std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
     // The pause after a 429 or 418 reply that carries no Retry-After.
@@ -32,7 +32,7 @@ class FundingRateDataModel : public vantorel::ScanModel
 public:
     using Options = FundingRateDataModelOptions;
 
-    explicit FundingRateDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit FundingRateDataModel(Options options, QObject *parent = nullptr);
     ~FundingRateDataModel() override;
 
     const std::vector<FundingRateData> &abnormalFundingRates() const { return m_abnormalFundingRates; }

@@ -14,7 +14,7 @@ class HoldingsCacheManager;
 // Intervals and pauses of a FuturesDataModel; the defaults are the application's.
 struct FuturesDataModelOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    // The exchange the model asks; required.
     std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
     // The pause after a 429 or 418 reply that carries no Retry-After.
@@ -34,7 +34,7 @@ class FuturesDataModel : public vantorel::ScanModel
 public:
     using Options = FuturesDataModelOptions;
 
-    explicit FuturesDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit FuturesDataModel(Options options, QObject *parent = nullptr);
     ~FuturesDataModel() override;
 
     const std::vector<SymbolData> &filteredSymbols() const { return m_filteredSymbols; }

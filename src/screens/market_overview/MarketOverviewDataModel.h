@@ -18,7 +18,7 @@ class MarketOverviewCacheManager;
 // Intervals, pauses and limits of a MarketOverviewDataModel; the defaults are the application's.
 struct MarketOverviewDataModelOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    // The exchange the model asks; required.
     std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
     // Between the two attempts of a funding-rate or daily-candle request.
@@ -42,7 +42,7 @@ class MarketOverviewDataModel : public vantorel::ModelBase
 public:
     using Options = MarketOverviewDataModelOptions;
 
-    explicit MarketOverviewDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit MarketOverviewDataModel(Options options, QObject *parent = nullptr);
     ~MarketOverviewDataModel() override;
 
     const std::vector<HighVolumeContract> &highVolumeContracts() const { return m_highVolumeContracts; }

@@ -12,7 +12,7 @@ using namespace DesignSystem;
 
 MarketOverviewView::MarketOverviewView(std::shared_ptr<MarketOverviewDataModel> model, QWidget *parent)
     : ScanScreen(parent),
-      m_marketDataModel(model ? std::move(model) : vantorel::makeModel<MarketOverviewDataModel>())
+      m_marketDataModel(std::move(model))
 {
     setObjectName(QStringLiteral("marketOverviewView"));
     refreshAction()->setObjectName(QStringLiteral("marketOverviewRefreshAction"));

@@ -22,7 +22,7 @@ class QuantitativeAnalysisDataModel : public vantorel::AnalysisModel
 public:
     using Options = vantorel::AnalysisModelOptions;
 
-    explicit QuantitativeAnalysisDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit QuantitativeAnalysisDataModel(Options options, QObject *parent = nullptr);
     ~QuantitativeAnalysisDataModel() override;
 
     const QSet<QString> &selectedIndicators() const { return m_selectedIndicators; }

@@ -494,6 +494,7 @@ void MarketOverviewDataModelTest::timerOfAReleasedModelKeepsTheSnapshot()
     MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 1, 2, 3, vantorel::systemNow()});
     const QVariant storedBefore = storedSnapshot();
     MarketOverviewDataModel::Options options;
+    options.client = testClient();
     options.refreshInterval = 10ms;
     auto model = vantorel::makeModel<MarketOverviewDataModel>(options);
     QPointer<MarketOverviewDataModel> guard(model.get());
