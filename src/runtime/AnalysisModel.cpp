@@ -8,7 +8,7 @@ namespace vantorel {
 
 const QString AnalysisModel::kFormatMessage = QStringLiteral("请输入正确的合约格式，例如: BTCUSDT");
 
-AnalysisModel::AnalysisModel(AnalysisModelOptions options, QString failurePrefix, QObject *parent)
+AnalysisModel::AnalysisModel(ModelOptions options, QString failurePrefix, QObject *parent)
     : ModelBase(parent)
     , m_options(std::move(options))
     , m_failurePrefix(std::move(failurePrefix))

@@ -21,7 +21,7 @@ class FactorAnalysisDataModel : public vantorel::AnalysisModel
     Q_OBJECT
 
 public:
-    using Options = vantorel::AnalysisModelOptions;
+    using Options = vantorel::ModelOptions;
 
     explicit FactorAnalysisDataModel(Options options, QObject *parent = nullptr);
     ~FactorAnalysisDataModel() override;

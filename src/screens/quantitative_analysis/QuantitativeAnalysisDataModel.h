@@ -20,7 +20,7 @@ class QuantitativeAnalysisDataModel : public vantorel::AnalysisModel
     Q_OBJECT
 
 public:
-    using Options = vantorel::AnalysisModelOptions;
+    using Options = vantorel::ModelOptions;
 
     explicit QuantitativeAnalysisDataModel(Options options, QObject *parent = nullptr);
     ~QuantitativeAnalysisDataModel() override;
