@@ -55,4 +55,15 @@ std::string formatC(const char *format, ...)
     return std::string(large.data(), static_cast<size_t>(length));
 }
 
+std::string formatCompactVolume(double value, int decimals, BelowThousand below)
+{
+    if (value >= 1e9)
+        return formatC("%.*fB", decimals, value / 1e9);
+    if (value >= 1e6)
+        return formatC("%.*fM", decimals, value / 1e6);
+    if (value >= 1e3 || below == BelowThousand::thousands)
+        return formatC("%.*fK", decimals, value / 1e3);
+    return formatC("%.0f", value);
+}
+
 } // namespace vantorel

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,42 @@ TEST_F(CommaLocale, formatsWithAPointAndNoGrouping)
     for (const Case &c : cases)
         EXPECT_EQ(c.actual, c.expected);
     EXPECT_EQ(formatC("%s", std::string(300, 'x').c_str()).size(), 300u) << "long results are not cut";
+}
+
+TEST_F(CommaLocale, shortensVolumesToTheirUnit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double value;
+        int decimals;
+        BelowThousand below;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1e9, 1, BelowThousand::whole, "1.0B"},
+        {2'534'567'890.0, 2, BelowThousand::whole, "2.53B"},
+        {999'999'999.0, 1, BelowThousand::whole, "1000.0M"}, // the unit is chosen before rounding
+        {1e6, 2, BelowThousand::thousands, "1.00M"},
+        {999'999.0, 2, BelowThousand::whole, "1000.00K"},
+        {1234.5678, 2, BelowThousand::whole, "1.23K"},
+        {1e3, 1, BelowThousand::whole, "1.0K"},
+        {999.5, 2, BelowThousand::whole, "1000"},
+        {500.0, 2, BelowThousand::whole, "500"},
+        {500.0, 1, BelowThousand::thousands, "0.5K"},
+        {0.0, 1, BelowThousand::whole, "0"},
+        {0.0, 1, BelowThousand::thousands, "0.0K"},
+        {-2.5e9, 1, BelowThousand::whole, "-2500000000"},
+        {-2.5e9, 1, BelowThousand::thousands, "-2500000.0K"},
+        {nan, 1, BelowThousand::whole, "nan"},
+        {nan, 1, BelowThousand::thousands, "nanK"},
+        {infinity, 2, BelowThousand::whole, "infB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(formatCompactVolume(c.value, c.decimals, c.below), c.expected);
+    }
 }
 
 TEST_F(CommaLocale, formatsFromManyThreadsAtOnce)

@@ -6,7 +6,9 @@
 
 #include <optional>
 
+using vantorel::BelowThousand;
 using vantorel::formatC;
+using vantorel::formatCompactVolume;
 using vantorel::parseDecimal;
 
 std::string BuyingOpportunityItemInline::formattedPrice() const
@@ -40,14 +42,7 @@ std::string BuyingOpportunityItemInline::formattedVolume() const
     const std::optional<double> value = parseDecimal(volume);
     if (!value)
         return volume;
-    const double v = *value;
-    if (v >= 1'000'000'000)
-        return formatC("%.2fB", v / 1'000'000'000);
-    if (v >= 1'000'000)
-        return formatC("%.2fM", v / 1'000'000);
-    if (v >= 1'000)
-        return formatC("%.2fK", v / 1'000);
-    return formatC("%.0f", v);
+    return formatCompactVolume(*value, 2, BelowThousand::whole);
 }
 
 std::optional<QJsonObject> BuyingOpportunityItemInline::encoded() const

@@ -16,11 +16,7 @@ QString text(const std::string &value)
 
 QString formatVolume(double volume)
 {
-    if (volume >= 1'000'000'000)
-        return text(vantorel::formatC("%.1fB", volume / 1'000'000'000));
-    if (volume >= 1'000'000)
-        return text(vantorel::formatC("%.1fM", volume / 1'000'000));
-    return text(vantorel::formatC("%.1fK", volume / 1'000));
+    return text(vantorel::formatCompactVolume(volume, 1, vantorel::BelowThousand::thousands));
 }
 
 QString formatPercentage(double percent)
