@@ -2,15 +2,10 @@
 
 #include <string>
 
+// Numbers are written with {fmt} (fmt::format): "." as the decimal point and no grouping,
+// whatever locale the process has set (Qt sets LC_ALL from the environment). Never the
+// printf family, which follows that locale.
 namespace vantorel {
-
-// printf-style formatting that always uses "." as the decimal point and no grouping,
-// whatever locale the process has set (Qt sets LC_ALL from the environment).
-std::string formatC(const char *format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
 
 // How formatCompactVolume writes a value below a thousand.
 enum class BelowThousand

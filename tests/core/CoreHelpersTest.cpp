@@ -4,6 +4,7 @@
 #include "core/TimeUtil.h"
 #include "core/Utf8.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -80,18 +81,17 @@ TEST_F(CommaLocale, formatsWithAPointAndNoGrouping)
         const char *expected;
     };
     const Case cases[] = {
-        {formatC("%.2f", 1234567.891), "1234567.89"},
-        {formatC("%+.4f%%", 0.0123), "+0.0123%"},
-        {formatC("%+.4f%%", -0.00004), "-0.0000%"},
-        {formatC("%+.2f%%", -0.004), "-0.00%"},
-        {formatC("%.1fB", 1.25), "1.2B"},
-        {formatC("%.1fM", 999.9999), "1000.0M"},
-        {formatC("%.4f", 0.00005), "0.0001"},
-        {formatC("%d", 42), "42"},
+        {fmt::format("{:.2f}", 1234567.891), "1234567.89"},
+        {fmt::format("{:+.4f}%", 0.0123), "+0.0123%"},
+        {fmt::format("{:+.4f}%", -0.00004), "-0.0000%"},
+        {fmt::format("{:+.2f}%", -0.004), "-0.00%"},
+        {fmt::format("{:.1f}B", 1.25), "1.2B"},
+        {fmt::format("{:.1f}M", 999.9999), "1000.0M"},
+        {fmt::format("{:.4f}", 0.00005), "0.0001"},
+        {fmt::format("{}", 42), "42"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.actual, c.expected);
-    EXPECT_EQ(formatC("%s", std::string(300, 'x').c_str()).size(), 300u) << "long results are not cut";
 }
 
 TEST_F(CommaLocale, shortensVolumesToTheirUnit)
@@ -137,7 +137,7 @@ TEST_F(CommaLocale, formatsFromManyThreadsAtOnce)
     for (size_t i = 0; i < results.size(); ++i)
         threads.emplace_back([&results, i] {
             for (int n = 0; n < 200; ++n)
-                results[i] = formatC("%.3f", 2.5 + static_cast<double>(i));
+                results[i] = fmt::format("{:.3f}", 2.5 + static_cast<double>(i));
         });
     for (std::thread &thread : threads)
         thread.join();

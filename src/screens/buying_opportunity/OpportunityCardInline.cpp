@@ -2,13 +2,14 @@
 
 #include "BuyingOpportunityStyle.h"
 #include "core/Decimal.h"
-#include "core/Format.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <fmt/format.h>
 
 using namespace DesignSystem;
 using namespace BuyingOpportunityStyle;
@@ -79,11 +80,11 @@ OpportunityCardInline::OpportunityCardInline(BuyingOpportunityItemInline opportu
                     Qt::AlignLeft);
     QHBoxLayout *stochRSI =
         indicator(TextLabel::named("stochRSILabel", QStringLiteral("StochRSI:"), caption, Colors::textSecondary()),
-                  TextLabel::named("stochRSI", text(vantorel::formatC("%.2f", record.stochRSI)), captionMedium,
+                  TextLabel::named("stochRSI", text(fmt::format("{:.2f}", record.stochRSI)), captionMedium,
                                    Colors::success()));
     QHBoxLayout *macd =
         indicator(TextLabel::named("macdLabel", QStringLiteral("MACD:"), caption, Colors::textSecondary()),
-                  TextLabel::named("macd", text(vantorel::formatC("%.6f", record.macd)), captionMedium,
+                  TextLabel::named("macd", text(fmt::format("{:.6f}", record.macd)), captionMedium,
                                    record.macd > 0 ? Colors::success() : Colors::bearish()));
     left->addLayout(stochRSI);
     left->setAlignment(stochRSI, Qt::AlignLeft);

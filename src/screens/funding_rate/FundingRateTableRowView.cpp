@@ -1,12 +1,13 @@
 #include "FundingRateTableRowView.h"
 
-#include "core/Format.h"
 #include "kit/ContractCell.h"
 #include "kit/DesignSystem.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ FundingRateTableRowView::Risk FundingRateTableRowView::riskFor(double fundingRat
 
 QString FundingRateTableRowView::formatPercent(double fundingRatePercent)
 {
-    return QString::fromStdString(vantorel::formatC("%.3f%%", fundingRatePercent));
+    return QString::fromStdString(fmt::format("{:.3f}%", fundingRatePercent));
 }
 
 QString FundingRateTableRowView::formatFundingTime(int64_t seconds, const QTimeZone &zone)

@@ -1,6 +1,5 @@
 #include "SettingsSliderView.h"
 
-#include "core/Format.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
 
@@ -10,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include <QSignalBlocker>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,7 @@ QString SettingsSliderView::badgeText() const
 
 QString SettingsSliderView::formatValue(double value, double step)
 {
-    return QString::fromStdString(step < 1 ? vantorel::formatC("%.1f", value) : vantorel::formatC("%.0f", value));
+    return QString::fromStdString(step < 1 ? fmt::format("{:.1f}", value) : fmt::format("{:.0f}", value));
 }
 
 void SettingsSliderView::paintEvent(QPaintEvent *)
