@@ -161,7 +161,7 @@ void BuyingOpportunityInlineView::scan()
 void BuyingOpportunityInlineView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A window coming back from the dock is no new appearance of the screen.
+    // A minimised window shown again is no new appearance of the screen.
     if (!event->spontaneous())
         m_dataModel->checkInitialData();
 }

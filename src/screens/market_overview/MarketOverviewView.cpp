@@ -81,7 +81,7 @@ void MarketOverviewView::syncResults()
 
 void MarketOverviewView::refresh()
 {
-    // Like pulling the results down: only on the results.
+    // The refresh keys refresh only shown results.
     if (state() != State::results)
         return;
     m_marketDataModel->fetchMarketData();
