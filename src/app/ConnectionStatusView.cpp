@@ -30,7 +30,7 @@ QColor connectionStatusColor(ConnectionStatus status)
 namespace {
 
 constexpr double kDot = 8;
-constexpr double kSpacing = 4;
+constexpr double kSpacing = Spacing::xs;
 
 QFont apiFont()
 {
@@ -44,7 +44,7 @@ public:
     explicit TooltipBubble(QWidget *parent) : QLabel(parent)
     {
         setFont(systemFont(12));
-        setContentsMargins(8, 4, 8, 4);
+        setContentsMargins(int(Spacing::sm), int(Spacing::xs), int(Spacing::sm), int(Spacing::xs));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, Colors::textPrimary());
         setPalette(palette);

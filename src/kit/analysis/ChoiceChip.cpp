@@ -11,7 +11,7 @@
 using namespace DesignSystem;
 
 namespace {
-constexpr double kQuickPickVerticalPadding = 4;
+constexpr double kQuickPickVerticalPadding = Spacing::xs;
 constexpr double kQuickPickRadius = 4;
 } // namespace
 

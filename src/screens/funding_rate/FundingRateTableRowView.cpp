@@ -17,8 +17,8 @@ namespace {
 
 // The badge: a dot, 4 points, the grade; 8 points of padding at the sides, 4 above and below.
 constexpr double kBadgeDot = 6;
-constexpr double kBadgeGap = 4;
-const QMarginsF kBadgePadding(Spacing::sm, 4, Spacing::sm, 4);
+constexpr double kBadgeGap = Spacing::xs;
+const QMarginsF kBadgePadding(Spacing::sm, Spacing::xs, Spacing::sm, Spacing::xs);
 constexpr double kBadgeFillOpacity = 0.1;
 
 QFont rateFont()

@@ -62,7 +62,7 @@ SettingsSliderView::SettingsSliderView(const QString &title, const QString &subt
 
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(int(Spacing::xs));
     texts->addWidget(new TextLabel(title, withWeight(Typography::callout(), QFont::Medium), Colors::textPrimary()));
     texts->addWidget(new TextLabel(subtitle, Typography::caption(), Colors::textSecondary()));
     row->addLayout(texts);
