@@ -15,7 +15,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <QtMath>
 
 #include <algorithm>
@@ -366,7 +365,7 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
       m_currentColor(statusColor(m_status)), m_fromColor(m_currentColor),
       m_arcOpacity(m_status == ConnectionStatus::checking ? 1.0 : 0.0),
       m_refreshButton(new SymbolButton("arrow.clockwise", 12, QFont::Medium, Colors::textSecondary())),
-      m_transition(new QVariantAnimation(this)),
+      m_transition(new Animation(this)),
       m_halo(new Animation(this)),
       m_arcTurn(new RepeatingAnimation(this, 0.0, 360.0, Motion::milliseconds(1.0), QEasingCurve(QEasingCurve::Linear),
                                        false))
@@ -392,12 +391,6 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
             m_monitor->manualCheck();
     });
 
-    m_transition->setDuration(Motion::milliseconds(0.3));
-    m_transition->setEasingCurve(Motion::easeInOut());
-    m_transition->setStartValue(0.0);
-    m_transition->setEndValue(1.0);
-    connect(m_transition, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &progress) { applyTransition(progress.toDouble()); });
     connect(m_arcTurn, &RepeatingAnimation::valueChanged, this, &ModernConnectionStatusView::setArcAngle);
     // The halo breathes from 20 to 24 points across over one second and back over the next,
     // ease in-out both ways, while the card is on screen.
@@ -481,16 +474,12 @@ void ModernConnectionStatusView::follow()
     if (status == ConnectionStatus::checking)
         m_arcTurn->start();
 
-    m_transition->stop();
     m_fromColor = m_currentColor;
     m_fromArcOpacity = m_arcOpacity;
-    if (isVisible()) {
-        // The change starts now, not at the animation's first frame.
-        applyTransition(0.0);
-        m_transition->start();
-    } else {
-        applyTransition(1.0);
-    }
+    // The change starts now, at its first value, not at the next frame; off screen it ends
+    // at once.
+    m_transition->start(0.0, 1.0, Motion::milliseconds(0.3), Motion::easeInOut(),
+                        [this](double progress) { applyTransition(progress); });
 }
 
 void ModernConnectionStatusView::applyTransition(double progress)

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class Animation;
-class QVariantAnimation;
 class RepeatingAnimation;
 class SymbolButton;
 
@@ -74,7 +73,7 @@ private:
     class StatusRow;
     StatusRow *m_statusRow;
     SymbolButton *m_refreshButton;
-    QVariantAnimation *m_transition;
+    Animation *m_transition;
     Animation *m_halo;
     RepeatingAnimation *m_arcTurn;
 };

@@ -328,6 +328,40 @@ void ConnectionCardTest::nothingTicksWhileHiddenOrGone()
     QVERIFY(card.isHaloBreathing());
 }
 
+void ConnectionCardTest::stateChangeHoldsStillWhileHidden()
+{
+    SteppedAnimationClock clock;
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    auto &compact = *new ConnectionStatusView(monitor.get(), &host);
+    compact.move(20, 100);
+    host.resize(248, 140);
+    host.show();
+    setPing(Ping::silent);
+    monitor->manualCheck();
+    // Animations started now join the clock once their queued start is delivered.
+    QCoreApplication::sendPostedEvents();
+    clock.step(100);
+    const double transition = card.stateTransition();
+    const QColor dot = compact.shownDotColor();
+    QVERIFY(transition > 0.0 && transition < 1.0);
+    QVERIFY(dot != connectionStatusColor(ConnectionStatus::connected));
+    QVERIFY(dot != connectionStatusColor(ConnectionStatus::checking));
+
+    // Off screen the colours and texts hold still; back on screen they go on to the end.
+    host.hide();
+    clock.step(1000);
+    QCOMPARE(card.stateTransition(), transition);
+    QCOMPARE(compact.shownDotColor(), dot);
+    host.show();
+    clock.step(300);
+    QCOMPARE(card.stateTransition(), 1.0);
+    QCOMPARE(card.currentColor(), Colors::warning());
+    QCOMPARE(compact.shownDotColor(), connectionStatusColor(ConnectionStatus::checking));
+}
+
 void ConnectionCardTest::haloBreathesOutAndIn()
 {
     SteppedAnimationClock clock;

@@ -70,6 +70,7 @@ private slots:
     void textsAndButtonFollowTheStateChangeCurve();
     void arcTurnsInEveryCheck();
     void nothingTicksWhileHiddenOrGone();
+    void stateChangeHoldsStillWhileHidden();
     void haloBreathesOutAndIn();
     void changedCardDrawsLikeAFreshOne();
 };
