@@ -10,6 +10,7 @@
 // published results to the cards on screen, on a screen that showed nothing before).
 #include "SilencedStdout.h"
 #include "app/VantorelApp.h"
+#include "client/BinanceAPI.h"
 #include "kit/analysis/AnalysisResultCard.h"
 #include "kit/analysis/AnalysisResultsGrid.h"
 #include "kit/charts/ChartSlot.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -37,17 +39,23 @@ namespace {
 constexpr QSize kTallWindow(920, 4200);
 constexpr QSize kAppWindow(920, 820);
 
+// The client of the local exchange the screens' models ask.
+std::shared_ptr<BinanceAPI> g_client;
+
 size_t heapInUse()
 {
     return mallinfo2().uordblks;
 }
 
-// A screen in a window of its own, shown.
-template <typename View>
+// A screen with a model of its own in a window of its own, shown.
+template <typename View, typename Model>
 struct Window
 {
     explicit Window(QSize size)
     {
+        typename Model::Options options;
+        options.client = g_client;
+        view = new View(vantorel::makeModel<Model>(std::move(options)));
         auto *layout = new QVBoxLayout(&frame);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -57,7 +65,7 @@ struct Window
     }
 
     QWidget frame;
-    View *view = new View;
+    View *view;
 };
 
 // The cards shown, each with its chart made when `withCharts` (cards without a chart count
@@ -78,7 +86,7 @@ bool cardsShown(const AnalysisResultsGrid *grid, size_t expected, bool withChart
 // shown and the window painted; the seconds from the end of the analysis to then, and the
 // heap grown meanwhile.
 template <typename View, typename Model, typename Ended, typename Grid>
-std::pair<double, double> showResults(Window<View> &window, Model &model, void (Model::*start)(), Ended ended,
+std::pair<double, double> showResults(Window<View, Model> &window, Model &model, void (Model::*start)(), Ended ended,
                                       Grid grid, size_t cards, bool withCharts)
 {
     std::chrono::steady_clock::time_point begin;
@@ -107,7 +115,7 @@ void measure(benchmark::State &state, void (Model::*start)(), Ended ended, Grid 
 {
     const bool allCharts = state.range(0) == 1;
     const SilencedStdout silenced;
-    Window<View> window(allCharts ? kTallWindow : kAppWindow);
+    Window<View, Model> window(allCharts ? kTallWindow : kAppWindow);
     Model &model = *window.view->dataModel();
     choose(model);
     // The first run fills a screen that showed nothing: what the cards hold.
@@ -169,8 +177,7 @@ int main(int argc, char **argv)
     VantorelApp::setUpApplication();
     // Never destroyed: the client's connection cache keeps its connections open to the end.
     auto *exchange = new LocalExchange();
-    // Before the client first reads its base URL.
-    setenv("VANTOREL_API_BASE_URL", exchange->baseURL().c_str(), 1);
+    g_client = std::make_shared<BinanceAPI>(exchange->baseURL());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

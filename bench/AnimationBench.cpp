@@ -20,6 +20,7 @@
 #include "app/DataManager.h"
 #include "app/ModernConnectionStatusView.h"
 #include "app/VantorelApp.h"
+#include "client/BinanceAPI.h"
 #include "kit/DesignSystem.h"
 #include "kit/RadarScanningView.h"
 #include "runtime/ConnectionMonitor.h"
@@ -226,6 +227,7 @@ private:
 std::shared_ptr<ConnectionMonitor> makeMonitor()
 {
     ConnectionMonitor::Options options;
+    options.client = std::make_shared<BinanceAPI>(g_exchange->baseURL());
     options.checkInterval = std::chrono::hours(1);
     return vantorel::makeModel<ConnectionMonitor>(options);
 }
@@ -353,7 +355,9 @@ BENCHMARK(BM_FramesCompactStatusChecking)
 void measureWindow(benchmark::State &state, bool radar)
 {
     const SilencedStdout silenced;
-    VantorelApp app;
+    DataManager::Options options;
+    options.client = std::make_shared<BinanceAPI>(g_exchange->baseURL());
+    VantorelApp app(std::move(options));
     ContentView *window = app.openWindow();
     window->show();
     ConnectionMonitor &monitor = *app.dataManager().connectionMonitor();
@@ -417,8 +421,6 @@ int main(int argc, char **argv)
     // Before any thread starts: the child process forks from this one.
     ExchangeProcess exchange;
     g_exchange = &exchange;
-    // Must happen before the client first reads its base URL.
-    setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
     // Offscreen unless told otherwise (e.g. QT_QPA_PLATFORM=xcb under a virtual display).
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     {

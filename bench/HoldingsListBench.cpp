@@ -3,6 +3,7 @@
 // event loop run, so layout and painting of the visible rows are counted as the window would
 // pay them. Figures: milliseconds per appended row (goal: under 0.5) and per re-sort of 1,000
 // rows (goal: under 50), and the heap the shown list holds per row and in all.
+#include "client/BinanceAPI.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/holdings/HoldingsResultList.h"
 
@@ -54,6 +55,8 @@ std::vector<SymbolData> sortedByRatio(std::vector<SymbolData> rows, bool ascendi
 std::shared_ptr<FuturesDataModel> headerModel()
 {
     FuturesDataModel::Options options;
+    // The header only reads the model, which asks nothing: a closed loopback port will do.
+    options.client = std::make_shared<BinanceAPI>("http://127.0.0.1:9");
     options.refreshInterval = std::chrono::hours(1);
     return vantorel::makeModel<FuturesDataModel>(options);
 }

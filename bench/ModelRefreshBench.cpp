@@ -92,6 +92,7 @@ BENCHMARK(BM_MarketOverviewRefresh)
 void BM_HoldingsScan(benchmark::State &state)
 {
     FuturesDataModel::Options options;
+    options.client = std::make_shared<BinanceAPI>(g_exchange->baseURL());
     options.refreshInterval = std::chrono::hours(1);
     auto model = vantorel::makeModel<FuturesDataModel>(options);
     const SilencedStdout silenced;
@@ -120,8 +121,6 @@ int main(int argc, char **argv)
     options.latencyMs = kLatencyMs;
     // Never destroyed: the client's connection cache keeps its connections open to the end.
     g_exchange = new LocalExchange(options);
-    // Must happen before the client first reads its base URL.
-    setenv("VANTOREL_API_BASE_URL", g_exchange->baseURL().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

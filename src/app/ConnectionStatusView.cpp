@@ -1,5 +1,6 @@
 #include "ConnectionStatusView.h"
 
+#include "kit/Animation.h"
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
 #include "kit/PreparedText.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 using namespace DesignSystem;
 
@@ -30,7 +30,7 @@ QColor connectionStatusColor(ConnectionStatus status)
 namespace {
 
 constexpr double kDot = 8;
-constexpr double kSpacing = 4;
+constexpr double kSpacing = Spacing::xs;
 
 QFont apiFont()
 {
@@ -44,7 +44,7 @@ public:
     explicit TooltipBubble(QWidget *parent) : QLabel(parent)
     {
         setFont(systemFont(12));
-        setContentsMargins(8, 4, 8, 4);
+        setContentsMargins(int(Spacing::sm), int(Spacing::xs), int(Spacing::sm), int(Spacing::xs));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, Colors::textPrimary());
         setPalette(palette);
@@ -72,21 +72,12 @@ protected:
 
 ConnectionStatusView::ConnectionStatusView(ConnectionMonitor *connectionMonitor, QWidget *parent)
     : QWidget(parent), m_monitor(connectionMonitor), m_shownDotColor(dotColor()), m_fromDotColor(m_shownDotColor),
-      m_dotTransition(new QVariantAnimation(this)),
+      m_dotTransition(new Animation(this)),
       m_spinner(new RepeatingAnimation(this, 0.0, 360.0, 1000, QEasingCurve(QEasingCurve::Linear), false)),
       m_apiText(QStringLiteral("API"), apiFont())
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    m_dotTransition->setDuration(Motion::milliseconds(0.3));
-    m_dotTransition->setEasingCurve(Motion::easeInOut());
-    m_dotTransition->setStartValue(0.0);
-    m_dotTransition->setEndValue(1.0);
-    connect(m_dotTransition, &QVariantAnimation::valueChanged, this, [this](const QVariant &progress) {
-        const double amount = progress.toDouble();
-        m_shownDotColor = amount >= 1.0 ? dotColor() : Colors::mix(m_fromDotColor, dotColor(), amount);
-        update();
-    });
     connect(connectionMonitor, &ConnectionMonitor::changed, this, [this] {
         if (m_tooltip)
             m_tooltip->setText(tooltipText());
@@ -145,14 +136,14 @@ QRect ConnectionStatusView::spinnerRect() const
 void ConnectionStatusView::followStatus()
 {
     // Every assignment is announced, also of an unchanged state; only a new colour fades.
-    if (dotColor() == m_shownDotColor && m_dotTransition->state() != QAbstractAnimation::Running)
+    if (dotColor() == m_shownDotColor && !m_dotTransition->isActive())
         return;
-    m_dotTransition->stop();
     m_fromDotColor = m_shownDotColor;
-    if (isVisible())
-        m_dotTransition->start();
-    else
-        m_shownDotColor = dotColor();
+    // Off screen the new colour stands at once.
+    m_dotTransition->start(0.0, 1.0, Motion::milliseconds(0.3), Motion::easeInOut(), [this](double amount) {
+        m_shownDotColor = amount >= 1.0 ? dotColor() : Colors::mix(m_fromDotColor, dotColor(), amount);
+        update();
+    });
 }
 
 QSize ConnectionStatusView::sizeHint() const

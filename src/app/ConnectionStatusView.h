@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class Animation;
 class QLabel;
-class QVariantAnimation;
 class RepeatingAnimation;
 
 // The compact status view's colour of each state.
@@ -56,7 +56,7 @@ private:
     QLabel *m_tooltip = nullptr;
     QColor m_shownDotColor;
     QColor m_fromDotColor;
-    QVariantAnimation *m_dotTransition;
+    Animation *m_dotTransition;
     RepeatingAnimation *m_spinner;
     PreparedText m_apiText;
 };

@@ -2,6 +2,7 @@
 
 #include "client/BinanceAPI.h"
 #include "runtime/ModelBase.h"
+#include "runtime/ModelOptions.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ ModelOptions withClient(ModelOptions options, const std::shared_ptr<BinanceAPI> 
 
 DataManager::DataManager(Options options, QObject *parent)
     : QObject(parent)
-    , m_client(options.client ? options.client : std::make_shared<BinanceAPI>())
+    , m_client(vantorel::requiredClient(options.client, "DataManager"))
     , m_futuresDataModel(vantorel::makeModel<FuturesDataModel>(withClient(std::move(options.futures), m_client)))
     , m_fundingRateDataModel(vantorel::makeModel<FundingRateDataModel>(withClient(std::move(options.fundingRate), m_client)))
     , m_connectionMonitor(vantorel::makeModel<ConnectionMonitor>(withClient(options.connection, m_client)))

@@ -13,8 +13,8 @@ class BinanceAPI;
 // The options of the three models a DataManager makes; the defaults are the application's.
 struct DataManagerOptions
 {
-    // The exchange every model of the run asks; none: a client of
-    // BinanceAPI::environmentBaseURL().
+    // The exchange every model of the run asks unless its own options name another;
+    // required.
     std::shared_ptr<BinanceAPI> client;
     FuturesDataModel::Options futures;
     FundingRateDataModel::Options fundingRate;
@@ -31,7 +31,7 @@ class DataManager : public QObject
 public:
     using Options = DataManagerOptions;
 
-    explicit DataManager(Options options = {}, QObject *parent = nullptr);
+    explicit DataManager(Options options, QObject *parent = nullptr);
     ~DataManager() override;
 
     FuturesDataModel *futuresDataModel() const { return m_futuresDataModel.get(); }

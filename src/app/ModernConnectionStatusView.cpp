@@ -1,5 +1,6 @@
 #include "ModernConnectionStatusView.h"
 
+#include "kit/Animation.h"
 #include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 #include "kit/Motion.h"
@@ -9,31 +10,31 @@
 #include "kit/SymbolImage.h"
 #include "kit/TextLabel.h"
 
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 using namespace DesignSystem;
 
 namespace {
 
 constexpr int kGap = int(Spacing::md);
+constexpr int kSmallestHalo = 20;
 constexpr int kLargestHalo = 24;
 // The halo is redrawn each time its diameter has moved by half a device pixel, its edge by a
-// quarter: a smaller move shifts the faint edge by a few shades, too little to see, and every
-// redraw wakes the program.
+// quarter: a smaller move shifts the faint edge by a few shades, too little to see.
 constexpr double kHaloStepsPerPixel = 2.0;
+// Frames a second of the halo's breathing. At its fastest it moves by about fourteen steps a
+// second (at one device pixel a point), so 15 frames a second still show almost every step,
+// at a quarter of the display's rate: the card is on screen all day, so its idle cost counts.
+constexpr int kHaloFrameRate = 15;
 
 QFont textFont()
 {
@@ -52,101 +53,6 @@ QSize lineSize(const QFont &font, const QString &text)
 }
 
 } // namespace
-
-// The halo's breathing: 20 to 24 points across over one second and back over the next, ease
-// in-out both ways, for as long as the card is on screen (paused while it is hidden). Rather
-// than sampling it 60 times a second, it wakes only when the drawing changes: when the
-// diameter crosses a step of the drawn halo or a whole point (the indicator's side, which the
-// texts follow). Main thread.
-class ModernConnectionStatusView::HaloBreath : public QObject
-{
-public:
-    using Changed = std::function<void(double diameter)>;
-
-    HaloBreath(double stepsPerPoint, Changed changed, QObject *parent)
-        : QObject(parent), m_stepsPerPoint(stepsPerPoint), m_changed(std::move(changed))
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, &HaloBreath::wake);
-    }
-
-    static double diameterAt(qint64 milliseconds)
-    {
-        static const QEasingCurve curve = Motion::easeInOut();
-        const double cycle = double(milliseconds % (2 * kHalfCycle)) / (2 * kHalfCycle);
-        const double phase = cycle < 0.5 ? cycle * 2.0 : 2.0 - cycle * 2.0;
-        return kSmallest + (kLargest - kSmallest) * curve.valueForProgress(phase);
-    }
-
-    void setStepsPerPoint(double steps) { m_stepsPerPoint = steps; }
-    bool isRunning() const { return m_timer.isActive(); }
-
-    void resume()
-    {
-        if (m_timer.isActive())
-            return;
-        m_clock.start();
-        wake();
-    }
-
-    void pause()
-    {
-        if (!m_timer.isActive())
-            return;
-        m_timer.stop();
-        m_elapsedBefore += m_clock.elapsed();
-    }
-
-private:
-    static constexpr double kSmallest = 20;
-    static constexpr double kLargest = 24;
-    static constexpr qint64 kHalfCycle = Motion::milliseconds(1.0);
-
-    // What the drawing shows at a time: the step of the diameter and the indicator's side.
-    std::pair<qint64, int> drawnAt(qint64 milliseconds) const
-    {
-        const double diameter = diameterAt(milliseconds);
-        return {std::llround(diameter * m_stepsPerPoint), qCeil(diameter)};
-    }
-
-    // The first millisecond after `now` at which the drawing changes. The diameter only grows
-    // in the first half of each cycle and only shrinks in the second, so within a half a
-    // drawing once left never comes back: if the half ends on the drawing shown now, nothing
-    // changes before, and otherwise halving the interval finds the first change.
-    qint64 nextChange(qint64 now) const
-    {
-        const auto shown = drawnAt(now);
-        qint64 from = now;
-        for (int half = 0; half < 3; ++half) {
-            const qint64 end = (from / kHalfCycle + 1) * kHalfCycle;
-            if (drawnAt(end) != shown) {
-                qint64 same = from;
-                qint64 changed = end;
-                while (changed - same > 1) {
-                    const qint64 middle = same + (changed - same) / 2;
-                    (drawnAt(middle) == shown ? same : changed) = middle;
-                }
-                return changed;
-            }
-            from = end;
-        }
-        return from;
-    }
-
-    void wake()
-    {
-        const qint64 now = m_elapsedBefore + m_clock.elapsed();
-        m_changed(diameterAt(now));
-        m_timer.start(int(nextChange(now) - now));
-    }
-
-    double m_stepsPerPoint;
-    Changed m_changed;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_elapsedBefore = 0;
-};
 
 // The framed status row in one painted piece: the box, the indicator (halo, dot and the arc),
 // the state's two lines and the re-check button, 16 apart and 16 in from the frame, all
@@ -460,9 +366,8 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
       m_currentColor(statusColor(m_status)), m_fromColor(m_currentColor),
       m_arcOpacity(m_status == ConnectionStatus::checking ? 1.0 : 0.0),
       m_refreshButton(new SymbolButton("arrow.clockwise", 12, QFont::Medium, Colors::textSecondary())),
-      m_transition(new QVariantAnimation(this)),
-      m_halo(new HaloBreath(
-          kHaloStepsPerPixel * devicePixelRatio(), [this](double diameter) { setHaloDiameter(diameter); }, this)),
+      m_transition(new Animation(this)),
+      m_halo(new Animation(this)),
       m_arcTurn(new RepeatingAnimation(this, 0.0, 360.0, Motion::milliseconds(1.0), QEasingCurve(QEasingCurve::Linear),
                                        false))
 {
@@ -487,13 +392,13 @@ ModernConnectionStatusView::ModernConnectionStatusView(ConnectionMonitor *connec
             m_monitor->manualCheck();
     });
 
-    m_transition->setDuration(Motion::milliseconds(0.3));
-    m_transition->setEasingCurve(Motion::easeInOut());
-    m_transition->setStartValue(0.0);
-    m_transition->setEndValue(1.0);
-    connect(m_transition, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &progress) { applyTransition(progress.toDouble()); });
     connect(m_arcTurn, &RepeatingAnimation::valueChanged, this, &ModernConnectionStatusView::setArcAngle);
+    // The halo breathes from 20 to 24 points across over one second and back over the next,
+    // ease in-out both ways, while the card is on screen.
+    m_halo->setFrameRate(kHaloFrameRate);
+    m_halo->start(kSmallestHalo, kLargestHalo, Motion::milliseconds(1.0), Motion::easeInOut(),
+                  [this](double diameter) { setHaloDiameter(diameter); },
+                  Animation::Repeat{.endless = true, .autoreverses = true});
 
     connect(connectionMonitor, &ConnectionMonitor::changed, this, &ModernConnectionStatusView::follow);
     m_statusRow->setTexts(statusText(m_status), statusDescription(m_status));
@@ -533,19 +438,11 @@ bool ModernConnectionStatusView::isArcTurning() const
 void ModernConnectionStatusView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_halo->setStepsPerPoint(kHaloStepsPerPixel * devicePixelRatio());
-    m_halo->resume();
     if (m_pulseAnimation)
         return;
     m_pulseAnimation = true;
     if (m_status == ConnectionStatus::checking)
         m_arcTurn->start();
-}
-
-void ModernConnectionStatusView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_halo->pause();
 }
 
 void ModernConnectionStatusView::setHaloDiameter(double diameter)
@@ -578,16 +475,12 @@ void ModernConnectionStatusView::follow()
     if (status == ConnectionStatus::checking)
         m_arcTurn->start();
 
-    m_transition->stop();
     m_fromColor = m_currentColor;
     m_fromArcOpacity = m_arcOpacity;
-    if (isVisible()) {
-        // The change starts now, not at the animation's first frame.
-        applyTransition(0.0);
-        m_transition->start();
-    } else {
-        applyTransition(1.0);
-    }
+    // The change starts now, at its first value, not at the next frame; off screen it ends
+    // at once.
+    m_transition->start(0.0, 1.0, Motion::milliseconds(0.3), Motion::easeInOut(),
+                        [this](double progress) { applyTransition(progress); });
 }
 
 void ModernConnectionStatusView::applyTransition(double progress)

@@ -6,15 +6,15 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVariantAnimation;
+class Animation;
 class RepeatingAnimation;
 class SymbolButton;
 
 // The sidebar's connection card: a header, then a framed box with a status dot in a pulsing
 // halo (and, while checking, a turning arc), the state's two lines and a re-check button that is disabled while a check
-// runs. Follows the monitor's changes in place; colours change over 0.3 s. The halo wakes the
-// card only when its drawing visibly changes, and nothing runs while the card is hidden or
-// the turning arc has gone. Main thread.
+// runs. Follows the monitor's changes in place; colours change over 0.3 s. The halo repaints
+// the card only when its drawing visibly changes, and nothing runs while the card is hidden
+// or the turning arc has gone. Main thread.
 class ModernConnectionStatusView : public QWidget
 {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     // along the 0.3 s curve).
     double stateTransition() const { return m_stateTransition; }
     bool pulseAnimation() const { return m_pulseAnimation; }
-    // The halo's diameter when its drawing last changed.
+    // The halo's diameter at its last frame.
     double haloDiameter() const { return m_haloDiameter; }
     double arcAngle() const { return m_arcAngle; }
     double arcOpacity() const { return m_arcOpacity; }
@@ -50,7 +50,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void follow();
@@ -71,11 +70,10 @@ private:
     double m_haloDiameter = 20;
     double m_arcAngle = 0;
 
-    class HaloBreath;
     class StatusRow;
     StatusRow *m_statusRow;
     SymbolButton *m_refreshButton;
-    QVariantAnimation *m_transition;
-    HaloBreath *m_halo;
+    Animation *m_transition;
+    Animation *m_halo;
     RepeatingAnimation *m_arcTurn;
 };

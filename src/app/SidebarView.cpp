@@ -53,7 +53,7 @@ SidebarView::SidebarView(TabSelection selectedTab, ConnectionMonitor *connection
     header->setSpacing(int(Spacing::md));
     header->addWidget(new LogoView, 0, Qt::AlignHCenter);
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(4);
+    titles->setSpacing(int(Spacing::xs));
     auto *title = new TextLabel(QStringLiteral("Orlumen AI"), Typography::title2(), Colors::textPrimary());
     title->setObjectName(QStringLiteral("sidebarTitle"));
     auto *tagline = new TextLabel(QStringLiteral("加密货币AI分析平台"), Typography::caption(), Colors::textSecondary());
@@ -83,7 +83,7 @@ SidebarView::SidebarView(TabSelection selectedTab, ConnectionMonitor *connection
 
     auto *footer = new QVBoxLayout;
     footer->setContentsMargins(0, 0, 0, int(Spacing::lg));
-    footer->setSpacing(4);
+    footer->setSpacing(int(Spacing::xs));
     auto *version = new TextLabel(QStringLiteral("版本 1.0.0"), Typography::caption2(), Colors::textTertiary());
     version->setObjectName(QStringLiteral("sidebarVersion"));
     footer->addWidget(version, 0, Qt::AlignHCenter);

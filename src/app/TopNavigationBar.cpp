@@ -23,7 +23,7 @@ public:
         setObjectName(QStringLiteral("liveBadge"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(int(Spacing::sm), 4, int(Spacing::sm), 4);
+        row->setContentsMargins(int(Spacing::sm), int(Spacing::xs), int(Spacing::sm), int(Spacing::xs));
         row->setSpacing(6);
         auto *dot = new Dot;
         row->addWidget(dot, 0, Qt::AlignVCenter);
@@ -78,7 +78,7 @@ TopNavigationBar::TopNavigationBar(TabSelection selectedTab, QWidget *parent)
     m_texts->setObjectName(QStringLiteral("topBarTexts"));
     auto *texts = new QVBoxLayout(m_texts);
     texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(4);
+    texts->setSpacing(int(Spacing::xs));
     texts->addWidget(m_title, 0, Qt::AlignLeft);
     texts->addWidget(m_subtitle, 0, Qt::AlignLeft);
     row->addWidget(m_texts);

@@ -19,7 +19,7 @@ class VantorelApp : public QObject
     Q_OBJECT
 
 public:
-    explicit VantorelApp(DataManager::Options options = {}, QObject *parent = nullptr);
+    explicit VantorelApp(DataManager::Options options, QObject *parent = nullptr);
     ~VantorelApp() override;
 
     // The look every window shares: organisation and name for the preferences store, the

@@ -1,6 +1,6 @@
 #include "TimeUtil.h"
 
-#include "Format.h"
+#include <fmt/format.h>
 
 #include <chrono>
 
@@ -13,7 +13,7 @@ std::string utcText(int64_t seconds)
     const sys_days day = floor<days>(point);
     const year_month_day date{day};
     const hh_mm_ss time{point - day};
-    return formatC("%04d-%02u-%02u %02lld:%02lld:%02lld +0000", int(date.year()), unsigned(date.month()),
+    return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d} +0000", int(date.year()), unsigned(date.month()),
                    unsigned(date.day()), static_cast<long long>(time.hours().count()),
                    static_cast<long long>(time.minutes().count()), static_cast<long long>(time.seconds().count()));
 }

@@ -65,7 +65,7 @@ bool LoadingIndicatorView::isAnimating() const
 void LoadingIndicatorView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A window coming back from the dock resumes; that is no new appearance.
+    // A minimised window shown again resumes; that is no new appearance.
     if (!event->spontaneous())
         m_styleView->setAnimating(true);
 }

@@ -22,7 +22,7 @@ ResultCardFrame::ResultCardFrame(const QString &title, const QString &subtitle, 
 
     auto *titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(4);
+    titles->setSpacing(int(Spacing::xs));
     auto *titleLabel = new TextLabel(title, Typography::title2(), Colors::textPrimary());
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     auto *subtitleLabel = new TextLabel(subtitle, Typography::caption(), Colors::textSecondary());

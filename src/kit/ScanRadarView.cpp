@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kBarWidth = 300;
 // The gap between the items of a line of label and value.
-constexpr int kLineSpacing = 8;
+constexpr int kLineSpacing = int(Spacing::sm);
 
 QHBoxLayout *line(QWidget *owner)
 {

@@ -15,9 +15,9 @@ class QAction;
 // batch of model announcements, as a model announces each field of a batch on its own and the
 // screen should never show a state between two fields. Besides: the screen's background; a
 // refresh action on F5, Ctrl+R and the desktop's standard Refresh key that reaches refresh()
-// only while the screen is shown (it stands in for pulling a shown list down); and appeared()
-// each time the screen comes on display (a window coming back from the dock is no new
-// appearance). A kit widget, so it knows no model: a subclass reads its own. Main thread.
+// only while the screen is shown; and appeared() each time the screen comes on display (a
+// minimised window shown again is no new appearance). A kit widget, so it knows no model: a
+// subclass reads its own. Main thread.
 class ScanScreen : public QWidget
 {
     Q_OBJECT

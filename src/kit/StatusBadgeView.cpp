@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kSymbolPointSize = 12;
 constexpr double kSpacing = 6;
-constexpr double kVerticalPadding = 4;
+constexpr double kVerticalPadding = Spacing::xs;
 
 SymbolLabel badgeLabel(SymbolName icon, const QString &text)
 {

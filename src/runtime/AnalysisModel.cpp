@@ -1,5 +1,6 @@
 #include "AnalysisModel.h"
 
+#include "ModelOptions.h"
 #include "analysis/SymbolFormat.h"
 #include "client/BinanceAPI.h"
 
@@ -7,11 +8,11 @@ namespace vantorel {
 
 const QString AnalysisModel::kFormatMessage = QStringLiteral("请输入正确的合约格式，例如: BTCUSDT");
 
-AnalysisModel::AnalysisModel(AnalysisModelOptions options, QString failurePrefix, QObject *parent)
+AnalysisModel::AnalysisModel(ModelOptions options, QString failurePrefix, QObject *parent)
     : ModelBase(parent)
     , m_options(std::move(options))
     , m_failurePrefix(std::move(failurePrefix))
-    , m_client(m_options.client ? m_options.client : std::make_shared<BinanceAPI>())
+    , m_client(requiredClient(m_options.client, "AnalysisModel"))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModelBase.h"
+#include "ModelOptions.h"
 #include "ModelTask.h"
 #include "ScanRun.h"
 #include "SnapshotTime.h"
@@ -19,17 +20,6 @@
 class BinanceAPI;
 
 namespace vantorel {
-
-// What an analysis model is told when it is made, with the application's defaults; each
-// analysis model names it its Options.
-struct AnalysisModelOptions
-{
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
-    std::shared_ptr<BinanceAPI> client;
-    // The pause after a 429 or 418 reply that carries no Retry-After.
-    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
-    WallClock clock = systemNow;
-};
 
 // The state and machinery the two analyses of one contract share: the user's symbol and
 // period, one run at a time with the inputs it started with, the format check, loading,
@@ -62,7 +52,7 @@ signals:
 
 protected:
     // `failurePrefix` stands before a failed run's error text in errorMessage.
-    AnalysisModel(AnalysisModelOptions options, QString failurePrefix, QObject *parent);
+    AnalysisModel(ModelOptions options, QString failurePrefix, QObject *parent);
 
     // The selected names as plain strings, for the pipeline to put in its order.
     static std::vector<std::string> selectionNames(const QSet<QString> &selection);
@@ -84,7 +74,7 @@ private:
     void setErrorMessage(const QString &value);
     void setLastUpdate(const QString &value);
 
-    AnalysisModelOptions m_options;
+    ModelOptions m_options;
     QString m_failurePrefix;
     std::shared_ptr<BinanceAPI> m_client;
     QString m_selectedSymbol = QStringLiteral("BTCUSDT");

@@ -1,5 +1,6 @@
 #include "ConnectionMonitor.h"
 
+#include "ModelOptions.h"
 #include "ModelTask.h"
 #include "RateLimitGate.h"
 #include "client/ApiError.h"
@@ -21,7 +22,7 @@ QString connectionStatusDescription(ConnectionStatus status)
 
 ConnectionMonitor::ConnectionMonitor(Options options, QObject *parent)
     : ModelBase(parent)
-    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
+    , m_binanceAPI(vantorel::requiredClient(options.client, "ConnectionMonitor"))
     , m_options(options)
 {
     // The first check needs the owning shared_ptr, which exists only after construction,

@@ -24,7 +24,7 @@ QString connectionStatusDescription(ConnectionStatus status);
 // Intervals and pauses of a ConnectionMonitor; the defaults are the application's.
 struct ConnectionMonitorOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
+    // The exchange the model asks; required.
     std::shared_ptr<BinanceAPI> client;
     std::chrono::milliseconds checkInterval = std::chrono::seconds(30);
     // The pause after a ping answered 429 or 418 without Retry-After.
@@ -43,7 +43,7 @@ class ConnectionMonitor : public vantorel::ModelBase
 public:
     using Options = ConnectionMonitorOptions;
 
-    explicit ConnectionMonitor(Options options = {}, QObject *parent = nullptr);
+    explicit ConnectionMonitor(Options options, QObject *parent = nullptr);
     ~ConnectionMonitor() override;
 
     ConnectionStatus status() const { return m_status; }

@@ -1,5 +1,6 @@
 #include "ScanModel.h"
 
+#include "ModelOptions.h"
 #include "client/BinanceAPI.h"
 
 namespace vantorel {
@@ -7,7 +8,7 @@ namespace vantorel {
 ScanModel::ScanModel(ScanModelSettings settings, QObject *parent)
     : ModelBase(parent)
     , m_settings(std::move(settings))
-    , m_client(m_settings.client ? m_settings.client : std::make_shared<BinanceAPI>())
+    , m_client(requiredClient(m_settings.options.client, "ScanModel"))
 {
 }
 
@@ -35,7 +36,7 @@ bool ScanModel::startWork(Outcome work, std::function<void()> afterFinish, const
     const bool started = ModelTask::start(
         this,
         [this, work = std::move(work), afterFinish = std::move(afterFinish), client = m_client,
-         pause = m_settings.rateLimitPause](ModelTask &task) {
+         pause = m_settings.options.rateLimitPause](ModelTask &task) {
             ScanRun run(*client, task.stopToken(), pause);
             const ScanOutcome outcome = work(run, task);
             finish(task, outcome, afterFinish);
@@ -61,7 +62,7 @@ void ScanModel::finish(ModelTask &task, const ScanOutcome &outcome, const std::f
         });
         return;
     }
-    const SnapshotTime finishedAt = m_settings.clock();
+    const SnapshotTime finishedAt = m_settings.options.clock();
     if (!task.onMain([this, finishedAt] {
             setLastUpdate(localTimeOfDay(finishedAt));
             setIsLoading(false);

@@ -2,6 +2,7 @@
 
 #include "ContractWalk.h"
 #include "ModelBase.h"
+#include "ModelOptions.h"
 #include "ModelTask.h"
 #include "SnapshotTime.h"
 
@@ -17,14 +18,11 @@ class BinanceAPI;
 
 namespace vantorel {
 
-// What one scan model is told when it is made; each model's Options fills it with its own
-// defaults (the application's).
+// What one scan model is told when it is made: its Options and what the model itself decides.
 struct ScanModelSettings
 {
-    std::shared_ptr<BinanceAPI> client;      // none: a client of BinanceAPI::environmentBaseURL()
+    ModelOptions options;
     std::chrono::milliseconds refreshInterval; // zero: no timed rescan
-    std::chrono::milliseconds rateLimitPause;  // after a 429 or 418 without Retry-After
-    WallClock clock;
     QString failurePrefix;                     // before the error's text in errorMessage
     ModelTask::Ending ending;                  // whether a scan ends when the owner lets go
 };
@@ -99,7 +97,7 @@ protected:
     virtual void scanNow() = 0;
 
     const std::shared_ptr<BinanceAPI> &client() const { return m_client; }
-    const WallClock &clock() const { return m_settings.clock; }
+    const WallClock &clock() const { return m_settings.options.clock; }
 
     void setLastUpdate(const QString &value);
     void setErrorMessage(const QString &value);

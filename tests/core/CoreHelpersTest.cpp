@@ -4,9 +4,11 @@
 #include "core/TimeUtil.h"
 #include "core/Utf8.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -79,18 +81,53 @@ TEST_F(CommaLocale, formatsWithAPointAndNoGrouping)
         const char *expected;
     };
     const Case cases[] = {
-        {formatC("%.2f", 1234567.891), "1234567.89"},
-        {formatC("%+.4f%%", 0.0123), "+0.0123%"},
-        {formatC("%+.4f%%", -0.00004), "-0.0000%"},
-        {formatC("%+.2f%%", -0.004), "-0.00%"},
-        {formatC("%.1fB", 1.25), "1.2B"},
-        {formatC("%.1fM", 999.9999), "1000.0M"},
-        {formatC("%.4f", 0.00005), "0.0001"},
-        {formatC("%d", 42), "42"},
+        {fmt::format("{:.2f}", 1234567.891), "1234567.89"},
+        {fmt::format("{:+.4f}%", 0.0123), "+0.0123%"},
+        {fmt::format("{:+.4f}%", -0.00004), "-0.0000%"},
+        {fmt::format("{:+.2f}%", -0.004), "-0.00%"},
+        {fmt::format("{:.1f}B", 1.25), "1.2B"},
+        {fmt::format("{:.1f}M", 999.9999), "1000.0M"},
+        {fmt::format("{:.4f}", 0.00005), "0.0001"},
+        {fmt::format("{}", 42), "42"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.actual, c.expected);
-    EXPECT_EQ(formatC("%s", std::string(300, 'x').c_str()).size(), 300u) << "long results are not cut";
+}
+
+TEST_F(CommaLocale, shortensVolumesToTheirUnit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double value;
+        int decimals;
+        BelowThousand below;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1e9, 1, BelowThousand::whole, "1.0B"},
+        {2'534'567'890.0, 2, BelowThousand::whole, "2.53B"},
+        {999'999'999.0, 1, BelowThousand::whole, "1000.0M"}, // the unit is chosen before rounding
+        {1e6, 2, BelowThousand::thousands, "1.00M"},
+        {999'999.0, 2, BelowThousand::whole, "1000.00K"},
+        {1234.5678, 2, BelowThousand::whole, "1.23K"},
+        {1e3, 1, BelowThousand::whole, "1.0K"},
+        {999.5, 2, BelowThousand::whole, "1000"},
+        {500.0, 2, BelowThousand::whole, "500"},
+        {500.0, 1, BelowThousand::thousands, "0.5K"},
+        {0.0, 1, BelowThousand::whole, "0"},
+        {0.0, 1, BelowThousand::thousands, "0.0K"},
+        {-2.5e9, 1, BelowThousand::whole, "-2500000000"},
+        {-2.5e9, 1, BelowThousand::thousands, "-2500000.0K"},
+        {nan, 1, BelowThousand::whole, "nan"},
+        {nan, 1, BelowThousand::thousands, "nanK"},
+        {infinity, 2, BelowThousand::whole, "infB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(formatCompactVolume(c.value, c.decimals, c.below), c.expected);
+    }
 }
 
 TEST_F(CommaLocale, formatsFromManyThreadsAtOnce)
@@ -100,7 +137,7 @@ TEST_F(CommaLocale, formatsFromManyThreadsAtOnce)
     for (size_t i = 0; i < results.size(); ++i)
         threads.emplace_back([&results, i] {
             for (int n = 0; n < 200; ++n)
-                results[i] = formatC("%.3f", 2.5 + static_cast<double>(i));
+                results[i] = fmt::format("{:.3f}", 2.5 + static_cast<double>(i));
         });
     for (std::thread &thread : threads)
         thread.join();

@@ -4,59 +4,51 @@
 #include "kit/analysis/AnalyzeButton.h"
 #include "runtime/ModelBase.h"
 #include "support/LocalExchange.h"
+#include "support/ModelWaits.h"
+#include "support/ScreenWindow.h"
 #include "support/TestExchange.h"
 
-#include <QPointer>
 #include <QSignalSpy>
-#include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
 
 // An analysis screen (a view on the kit's AnalysisScreen) with a model of the test program's
-// local exchange, in a window the size of the app's content area, as the tests of the two
-// analysis tabs hold it. Main thread.
+// local exchange, in a window of its own, as the tests of the two analysis tabs hold it.
+// Main thread.
 template <typename View, typename Model>
-struct AnalysisScreenWindow
+struct AnalysisScreenWindow : ScreenWindow<View>
 {
     // `client`: the exchange the model asks; none: the local exchange.
     explicit AnalysisScreenWindow(std::shared_ptr<BinanceAPI> client = nullptr)
+        : ScreenWindow<View>(new View(vantorel::makeModel<Model>(options(std::move(client)))))
     {
-        typename Model::Options options;
-        options.client = client ? std::move(client) : testClient();
-        view = new View(vantorel::makeModel<Model>(std::move(options)));
-        auto *layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        frame.resize(920, 820);
     }
 
-    bool show()
-    {
-        frame.show();
-        return QTest::qWaitForWindowExposed(&frame);
-    }
-
-    Model &model() const { return *view->dataModel(); }
-    AnalysisParameterPanel &panel() const { return *view->controlPanel(); }
-    AnalyzeButton &button() const { return *view->analyzeButton(); }
+    Model &model() const { return *this->view->dataModel(); }
+    AnalysisParameterPanel &panel() const { return *this->view->controlPanel(); }
+    AnalyzeButton &button() const { return *this->view->analyzeButton(); }
 
     template <typename T>
     T *find(const QString &name) const
     {
-        return view->template findChild<T *>(name);
+        return this->view->template findChild<T *>(name);
     }
 
     // Waits for the model to end the analysis it runs.
     bool waitForAnalysisEnd() const
     {
         QSignalSpy ended(&model(), &Model::analysisEnded);
-        return ended.wait(120000);
+        return ended.wait(vantorel::test::kScanTimeoutMs);
     }
 
-    QWidget frame;
-    QPointer<View> view;
+private:
+    static typename Model::Options options(std::shared_ptr<BinanceAPI> client)
+    {
+        typename Model::Options options;
+        options.client = client ? std::move(client) : testClient();
+        return options;
+    }
 };
 
 // A reply the local exchange holds back until its faults change.

@@ -1,5 +1,6 @@
 #include "kit/Animation.h"
 #include "support/QtTestRun.h"
+#include "support/SteppedAnimationClock.h"
 #include "kit/Motion.h"
 
 #include <QSignalSpy>
@@ -60,19 +61,34 @@ void AnimationTest::valueAt()
 
 void AnimationTest::singleRunReachesItsEndAndStops()
 {
+    SteppedAnimationClock clock;
     QWidget widget;
     widget.show();
     Animation animation(&widget);
+    QSignalSpy finished(&animation, &Animation::finished);
     std::vector<double> steps;
     animation.start(1.0, 1.05, Motion::milliseconds(0.2), Motion::easeInOut(),
                     [&steps](double value) { steps.push_back(value); });
     QVERIFY(animation.isRunning());
-    QCOMPARE(steps.front(), 1.0);
-    QTRY_VERIFY(!animation.isActive());
+    QCOMPARE(steps, std::vector<double>{1.0});
+    // 200 ms in frames of 16: twelve frames on the way, the thirteenth passes the end.
+    for (int frame = 1; frame <= 12; ++frame) {
+        clock.step(16);
+        QCOMPARE(steps.size(), size_t(frame + 1));
+        QVERIFY(steps.back() > steps[steps.size() - 2]);
+        QVERIFY(steps.back() < 1.05);
+    }
+    QVERIFY(animation.isRunning());
+    clock.step(16);
+    QCOMPARE(steps.size(), size_t(14));
     QCOMPARE(steps.back(), 1.05);
-    QVERIFY(steps.size() > 2);
-    QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!animation.isActive());
     QVERIFY(!animation.isRunning());
+    // Ended: later frames step nothing.
+    clock.step(16);
+    QCOMPARE(steps.size(), size_t(14));
+    QCOMPARE(finished.count(), 1);
 }
 
 void AnimationTest::singleRunStartedOffScreenJumpsToItsEnd()

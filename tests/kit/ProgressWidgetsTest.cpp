@@ -1,5 +1,6 @@
 #include "kit/AnimatedCounterView.h"
 #include "support/QtTestRun.h"
+#include "support/SteppedAnimationClock.h"
 #include "kit/CounterSteps.h"
 #include "kit/DesignSystem.h"
 #include "kit/DotsLoadingView.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -34,6 +36,19 @@ std::vector<int64_t> countSequence(const CounterSteps &steps)
     for (int64_t tick = 1; tick <= steps.ticks(); ++tick)
         shown.push_back(steps.valueAfter(tick));
     return shown;
+}
+
+// A frame a little longer than a tick of a count (1/30 s), so each frame moves a count on
+// by exactly one tick.
+constexpr int kTickFrameMs = 34;
+
+// The numbers a counter's spy saw, in order.
+std::vector<int64_t> shownNumbers(const QSignalSpy &spy)
+{
+    std::vector<int64_t> numbers;
+    for (const QList<QVariant> &arguments : spy)
+        numbers.push_back(arguments.at(0).value<int64_t>());
+    return numbers;
 }
 
 std::vector<int64_t> range(int64_t from, int64_t to, int64_t by)
@@ -269,6 +284,7 @@ void ProgressWidgetsTest::counterKeepsWideNumbersExact()
 
 void ProgressWidgetsTest::counterCountsFromZeroOnAppearing()
 {
+    SteppedAnimationClock clock;
     AnimatedCounterView counter(100);
     QCOMPARE(counter.font().pixelSize(), Typography::title2().pixelSize());
     QCOMPARE(counter.font().weight(), QFont::Bold);
@@ -281,40 +297,42 @@ void ProgressWidgetsTest::counterCountsFromZeroOnAppearing()
     QSignalSpy shown(&counter, &AnimatedCounterView::displayValueChanged);
     counter.show();
     QVERIFY(counter.isCounting());
-    QTRY_VERIFY(!counter.isCounting());
-    QCOMPARE(counter.displayValue(), int64_t(99));
-    // 99 by 3: every number is a multiple of 3 on the way up, each shown at most once.
-    QVERIFY(shown.count() >= 2);
-    int64_t previous = 0;
-    for (const QList<QVariant> &arguments : shown) {
-        const int64_t value = arguments.at(0).value<int64_t>();
-        QVERIFY(value > previous);
-        QCOMPARE(value % 3, int64_t(0));
-        previous = value;
+    // 99 by 3, one tick a frame: every multiple of 3 on the way up, each shown once.
+    const std::vector<int64_t> expected = countSequence(CounterSteps{0, 99});
+    for (size_t frame = 1; frame <= expected.size(); ++frame) {
+        clock.step(kTickFrameMs);
+        QCOMPARE(shownNumbers(shown), std::vector<int64_t>(expected.begin(), expected.begin() + std::ptrdiff_t(frame)));
     }
+    QVERIFY(!counter.isCounting());
+    QCOMPARE(counter.displayValue(), int64_t(99));
 }
 
 void ProgressWidgetsTest::newCountReplacesTheRunningOne()
 {
+    SteppedAnimationClock clock;
     AnimatedCounterView counter(3000);
     counter.show();
-    QTRY_VERIFY(counter.displayValue() >= 300);
-    const int64_t atChange = counter.displayValue();
-    QVERIFY(atChange < 3000);
+    // Three ticks of 100 into the count to 3000.
+    for (int frame = 0; frame < 3; ++frame)
+        clock.step(kTickFrameMs);
+    QCOMPARE(counter.displayValue(), int64_t(300));
+    QVERIFY(counter.isCounting());
     QSignalSpy shown(&counter, &AnimatedCounterView::displayValueChanged);
     // A rise of a few: the old count, had it gone on, would carry the number to 3000.
-    counter.setValue(atChange + 10);
-    QTRY_VERIFY(!counter.isCounting());
-    QCOMPARE(counter.displayValue(), atChange + 10);
-    for (const QList<QVariant> &arguments : shown)
-        QVERIFY(arguments.at(0).value<int64_t>() <= atChange + 10);
+    counter.setValue(310);
+    for (int frame = 0; frame < 30 && counter.isCounting(); ++frame)
+        clock.step(kTickFrameMs);
+    QCOMPARE(shownNumbers(shown), countSequence(CounterSteps{300, 310}));
+    QCOMPARE(counter.displayValue(), int64_t(310));
 }
 
 void ProgressWidgetsTest::counterOffScreenEndsOnItsValue()
 {
+    SteppedAnimationClock clock;
     AnimatedCounterView counter(3000);
     counter.show();
-    QTRY_VERIFY(counter.displayValue() > 0);
+    clock.step(kTickFrameMs);
+    QCOMPARE(counter.displayValue(), int64_t(100));
     counter.hide();
     QVERIFY(!counter.isCounting());
     QCOMPARE(counter.displayValue(), int64_t(3000));

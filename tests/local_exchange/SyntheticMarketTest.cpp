@@ -4,8 +4,8 @@
 #include "support/SyntheticMarketIndicators.h"
 
 #include "core/Decimal.h"
-#include "core/Format.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,7 +211,7 @@ TEST(SyntheticMarket, longerCandlesAndTheTickerAreMadeOfTheFifteenMinuteCandles)
         EXPECT_EQ(number(ticker.lowPrice), low);
         EXPECT_EQ(ticker.openPrice, base[base.size() - 96].openPrice);
         const double open = number(ticker.openPrice);
-        EXPECT_EQ(ticker.priceChangePercent, vantorel::formatC("%.3f", (number(ticker.lastPrice) - open) / open * 100));
+        EXPECT_EQ(ticker.priceChangePercent, fmt::format("{:.3f}", (number(ticker.lastPrice) - open) / open * 100));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "screens/funding_rate/FundingRateDataModel.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "support/ConsoleCapture.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
@@ -14,9 +15,10 @@
 
 using namespace std::chrono_literals;
 
+using vantorel::test::kScanTimeoutMs;
+
 namespace {
 
-constexpr int kScanTimeoutMs = 120'000;
 constexpr int64_t kRetryAfterMs = 2000;
 // Requests already on their way when the exchange refused one may still land, however
 // long a loaded machine takes to read the refusal; after this much of the pause, nothing.

@@ -4,13 +4,12 @@
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
 #include "kit/TextLabel.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
+#include "support/ScreenWindow.h"
 #include "support/TestExchange.h"
 
-#include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <chrono>
 #include <memory>
@@ -20,7 +19,8 @@
 // the screen in a window of its own, and the application's options for a test run.
 namespace ScanScreenFixture {
 
-inline constexpr int kScanTimeoutMs = 120'000;
+using vantorel::test::kScanTimeoutMs;
+using vantorel::test::waitForScanEnd;
 inline const std::string kExchangeInfo = "/fapi/v1/exchangeInfo";
 inline const std::string kTicker = "/fapi/v1/ticker/24hr";
 
@@ -48,15 +48,6 @@ inline LocalExchange::Fault slow()
     return fault;
 }
 
-template <typename Model>
-bool waitForScanEnd(Model &model)
-{
-    if (!model.isScanRunning())
-        return true;
-    QSignalSpy ended(&model, &Model::scanEnded);
-    return ended.wait(kScanTimeoutMs);
-}
-
 // The error line of a welcome or empty-state card, or nothing while it is hidden.
 inline QString errorLine(QWidget *card, const char *name)
 {
@@ -64,34 +55,22 @@ inline QString errorLine(QWidget *card, const char *name)
     return line && !line->isHidden() ? line->text() : QString();
 }
 
-// The screen inside a window of its own, as the shell holds it; the model outlives it.
-template <typename View, typename Model>
-struct ScreenWindow
+// The model a screen only reads, kept until the screen has gone.
+template <typename Model>
+struct KeptModel
 {
-    explicit ScreenWindow(std::shared_ptr<Model> shown) : model(std::move(shown))
-    {
-        auto *layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new View(model.get());
-        layout->addWidget(view);
-        frame.resize(1100, 820);
-    }
-
-    bool show()
-    {
-        frame.show();
-        return QTest::qWaitForWindowExposed(&frame);
-    }
-
-    bool activate()
-    {
-        frame.activateWindow();
-        return QTest::qWaitForWindowActive(&frame);
-    }
-
     std::shared_ptr<Model> model;
-    QWidget frame;
-    QPointer<View> view;
+};
+
+// The screen of a model it does not own inside a window of its own, as the shell holds it;
+// the model outlives the screen.
+template <typename View, typename Model>
+struct ScreenWindow : KeptModel<Model>, ::ScreenWindow<View>
+{
+    explicit ScreenWindow(std::shared_ptr<Model> shown)
+        : KeptModel<Model>{std::move(shown)}, ::ScreenWindow<View>(new View(this->model.get()), QSize(1100, 820))
+    {
+    }
 };
 
 // The application on the test exchange, its scans rescanning only when asked.

@@ -173,14 +173,17 @@ void ConnectionMonitorTest::releasedWhileCheckingIsDeletedAfterTheCheck()
     options.checkInterval = 10ms;
     auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
     QPointer<ConnectionMonitor> guard(monitor.get());
+    StatusLog log(monitor.get());
     QTRY_VERIFY(pingCount() >= 1);
+    const qsizetype checksBeforeRelease = log.statuses.count(ConnectionStatus::checking);
     monitor.reset(); // a running check still holds it
     QTRY_VERIFY(guard.isNull());
     QTRY_COMPARE(vantorel::ModelTask::activeCount(), 0);
-    // Every check started before the release has ended; none follows.
-    const int pingsAfterRelease = pingCount();
-    QTest::qWait(100);
-    QCOMPARE(pingCount(), pingsAfterRelease);
+    // Once it is deleted and its checks have ended nothing of it is left to ping. Every check
+    // it announced before the release has pinged once; a check started after the release
+    // would have announced itself and pinged before the model could go.
+    QCOMPARE(log.statuses.count(ConnectionStatus::checking), checksBeforeRelease);
+    QCOMPARE(pingCount(), int(checksBeforeRelease));
 }
 
 void ConnectionMonitorTest::refusedPingPausesEveryRequest_data()

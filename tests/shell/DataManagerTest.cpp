@@ -2,11 +2,19 @@
 
 #include "ShellTestServer.h"
 #include "app/DataManager.h"
+#include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
+#include "screens/factor_analysis/FactorAnalysisDataModel.h"
+#include "screens/market_overview/MarketOverviewDataModel.h"
+#include "screens/quantitative_analysis/QuantitativeAnalysisDataModel.h"
 #include "support/QtTestRun.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -87,6 +95,35 @@ void DataManagerTest::destructionReleasesTheModels()
     QTRY_VERIFY(futures.isNull());
     QTRY_VERIFY(funding.isNull());
     QTRY_VERIFY(monitor.isNull());
+}
+
+void DataManagerTest::noModelIsMadeWithoutAClient()
+{
+    // A model reaches the exchange only through the client of its options; without one it
+    // is not made at all, rather than asking an exchange of its own choosing.
+    const std::pair<const char *, std::function<void()>> makers[] = {
+        {"DataManager", [] { DataManager manager{DataManager::Options{}}; }},
+        {"ConnectionMonitor", [] { vantorel::makeModel<ConnectionMonitor>(ConnectionMonitor::Options{}); }},
+        {"FuturesDataModel", [] { vantorel::makeModel<FuturesDataModel>(FuturesDataModel::Options{}); }},
+        {"FundingRateDataModel", [] { vantorel::makeModel<FundingRateDataModel>(FundingRateDataModel::Options{}); }},
+        {"MarketOverviewDataModel",
+         [] { vantorel::makeModel<MarketOverviewDataModel>(MarketOverviewDataModel::Options{}); }},
+        {"BuyingOpportunityInlineDataModel",
+         [] { vantorel::makeModel<BuyingOpportunityInlineDataModel>(BuyingOpportunityInlineDataModel::Options{}); }},
+        {"FactorAnalysisDataModel",
+         [] { vantorel::makeModel<FactorAnalysisDataModel>(FactorAnalysisDataModel::Options{}); }},
+        {"QuantitativeAnalysisDataModel",
+         [] { vantorel::makeModel<QuantitativeAnalysisDataModel>(QuantitativeAnalysisDataModel::Options{}); }},
+    };
+    for (const auto &[name, make] : makers) {
+        bool refused = false;
+        try {
+            make();
+        } catch (const std::invalid_argument &) {
+            refused = true;
+        }
+        QVERIFY2(refused, name);
+    }
 }
 
 VANTOREL_TEST(DataManagerTest)

@@ -11,4 +11,5 @@ private slots:
     void createsNothingButTheConnectionCheck();
     void forwardsEveryChangeOfEachModelOnce();
     void destructionReleasesTheModels();
+    void noModelIsMadeWithoutAClient();
 };

@@ -7,6 +7,7 @@
 #include "app/ModernConnectionStatusView.h"
 #include "kit/DesignSystem.h"
 #include "kit/SymbolButton.h"
+#include "support/SteppedAnimationClock.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace DesignSystem;
 using namespace std::chrono_literals;
@@ -325,26 +328,64 @@ void ConnectionCardTest::nothingTicksWhileHiddenOrGone()
     QVERIFY(card.isHaloBreathing());
 }
 
+void ConnectionCardTest::stateChangeHoldsStillWhileHidden()
+{
+    SteppedAnimationClock clock;
+    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
+    QTRY_COMPARE(monitor->status(), ConnectionStatus::connected);
+    QWidget host;
+    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
+    auto &compact = *new ConnectionStatusView(monitor.get(), &host);
+    compact.move(20, 100);
+    host.resize(248, 140);
+    host.show();
+    setPing(Ping::silent);
+    monitor->manualCheck();
+    // Animations started now join the clock once their queued start is delivered.
+    QCoreApplication::sendPostedEvents();
+    clock.step(100);
+    const double transition = card.stateTransition();
+    const QColor dot = compact.shownDotColor();
+    QVERIFY(transition > 0.0 && transition < 1.0);
+    QVERIFY(dot != connectionStatusColor(ConnectionStatus::connected));
+    QVERIFY(dot != connectionStatusColor(ConnectionStatus::checking));
+
+    // Off screen the colours and texts hold still; back on screen they go on to the end.
+    host.hide();
+    clock.step(1000);
+    QCOMPARE(card.stateTransition(), transition);
+    QCOMPARE(compact.shownDotColor(), dot);
+    host.show();
+    clock.step(300);
+    QCOMPARE(card.stateTransition(), 1.0);
+    QCOMPARE(card.currentColor(), Colors::warning());
+    QCOMPARE(compact.shownDotColor(), connectionStatusColor(ConnectionStatus::checking));
+}
+
 void ConnectionCardTest::haloBreathesOutAndIn()
 {
-    // The card wakes only when the halo's drawing changes (by half a pixel here), so the
-    // diameter it last woke at comes within half a pixel of the turns at 24 and 20 points; it
-    // must keep waking through both turns.
+    SteppedAnimationClock clock;
     std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
     QWidget host;
     auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
     host.resize(248, 120);
     host.show();
-    double smallest = 24;
-    double largest = 20;
-    const auto follow = [&] {
-        smallest = std::min(smallest, card.haloDiameter());
-        largest = std::max(largest, card.haloDiameter());
-    };
-    QTRY_VERIFY((follow(), card.haloDiameter() >= 23.5));
-    QTRY_VERIFY((follow(), card.haloDiameter() <= 20.5));
-    QTRY_VERIFY((follow(), card.haloDiameter() >= 23.5));
-    QVERIFY(smallest >= 20.0 && largest <= 24.0);
+    QCOMPARE(card.haloDiameter(), 20.0);
+    // Out to 24 points over one second and back to 20 over the next, ease in-out both ways:
+    // every frame moves it on, slowly at the turns and fastest half way.
+    const std::pair<double, double> halves[] = {{20.0, 24.0}, {24.0, 20.0}, {20.0, 24.0}};
+    for (const auto &[from, to] : halves) {
+        std::vector<double> moves;
+        double previous = from;
+        for (int frame = 0; frame < 50; ++frame) {
+            clock.step(20);
+            moves.push_back((card.haloDiameter() - previous) / (to - from));
+            previous = card.haloDiameter();
+        }
+        QCOMPARE(previous, to);
+        QVERIFY(std::all_of(moves.begin(), moves.end(), [](double move) { return move > 0; }));
+        QVERIFY(moves.front() < moves[24] && moves.back() < moves[24]);
+    }
 }
 
 void ConnectionCardTest::changedCardDrawsLikeAFreshOne()

@@ -44,8 +44,7 @@ class SidebarTest : public QObject
 
 private slots:
     void init();
-    void tabsHaveTheirTitlesIconsAndSubtitles_data();
-    void tabsHaveTheirTitlesIconsAndSubtitles();
+    void tabsAreTheRegistryEntriesInOrder();
     void rawValueMatchesOnlyExactTitles();
     void rowsFollowTheTabsInOrder();
     void exactlyOneRowLooksSelected();
@@ -71,6 +70,7 @@ private slots:
     void textsAndButtonFollowTheStateChangeCurve();
     void arcTurnsInEveryCheck();
     void nothingTicksWhileHiddenOrGone();
+    void stateChangeHoldsStillWhileHidden();
     void haloBreathesOutAndIn();
     void changedCardDrawsLikeAFreshOne();
 };

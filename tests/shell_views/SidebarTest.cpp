@@ -4,6 +4,7 @@
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/ModernConnectionStatusView.h"
+#include "app/ScreenRegistry.h"
 #include "app/SidebarItemView.h"
 #include "app/SidebarView.h"
 #include "app/TopNavigationBar.h"
@@ -13,6 +14,11 @@
 
 #include <QTest>
 
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
 using namespace DesignSystem;
 
 void SidebarTest::init()
@@ -20,40 +26,22 @@ void SidebarTest::init()
     localExchange().clearFaults();
 }
 
-void SidebarTest::tabsHaveTheirTitlesIconsAndSubtitles_data()
+void SidebarTest::tabsAreTheRegistryEntriesInOrder()
 {
-    QTest::addColumn<QString>("tab");
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("icon");
-    QTest::addColumn<QString>("subtitle");
-    QTest::newRow("marketOverview") << QStringLiteral("marketOverview") << 0 << "市场全局" << "globe.americas.fill"
-                                    << "全市场概览和高交易量合约分析";
-    QTest::newRow("holdings") << QStringLiteral("holdings") << 1 << "大户持仓量" << "chart.bar.fill"
-                              << "监控大户持仓和市场情绪";
-    QTest::newRow("fundingRate") << QStringLiteral("fundingRate") << 2 << "资金费率异常" << "exclamationmark.triangle.fill"
-                                 << "追踪异常资金费率以发现交易机会";
-    QTest::newRow("buyingOpportunity") << QStringLiteral("buyingOpportunity") << 3 << "买入时机" << "arrow.up.circle.fill"
-                                       << "扫描4h线StochRSI值低于10的买入时机";
-    QTest::newRow("factorAnalysis") << QStringLiteral("factorAnalysis") << 4 << "因子分析" << "function"
-                                    << "量化因子分析和策略回测";
-    QTest::newRow("quantitativeAnalysis") << QStringLiteral("quantitativeAnalysis") << 5 << "量化分析"
-                                          << "chart.line.uptrend.xyaxis" << "专业量化交易策略分析和回测";
-    QTest::newRow("settings") << QStringLiteral("settings") << 6 << "设置" << "gearshape.fill" << "配置监控参数和首选项";
-}
-
-void SidebarTest::tabsHaveTheirTitlesIconsAndSubtitles()
-{
-    QFETCH(QString, tab);
-    QFETCH(int, position);
-    QFETCH(QString, title);
-    QFETCH(QString, icon);
-    QFETCH(QString, subtitle);
-    const TabSelection selection = TabSelection::named(tab.toStdString());
-    QCOMPARE(selection.rawValue(), title);
-    QCOMPARE(QString::fromLatin1(selection.icon().name().data(), qsizetype(selection.icon().name().size())), icon);
-    QCOMPARE(selection.subtitle(), subtitle);
-    QCOMPARE(TabSelection::allCases().at(size_t(position)), selection);
+    const std::span<const ScreenEntry> entries = ScreenRegistry::entries();
+    const std::vector<TabSelection> &tabs = TabSelection::allCases();
+    QCOMPARE(tabs.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ScreenEntry &entry = entries[i];
+        const TabSelection tab = tabs[i];
+        QCOMPARE(tab.id(), std::string_view(entry.id));
+        QCOMPARE(tab.rawValue(), QString::fromUtf16(entry.title));
+        QVERIFY(tab.icon() == entry.icon);
+        QCOMPARE(tab.subtitle(), QString::fromUtf16(entry.subtitle));
+        // Ids and titles are unique: each finds this tab and no other.
+        QCOMPARE(TabSelection::withId(entry.id), std::optional<TabSelection>(tab));
+        QCOMPARE(TabSelection::fromRawValue(tab.rawValue()), std::optional<TabSelection>(tab));
+    }
 }
 
 void SidebarTest::rawValueMatchesOnlyExactTitles()
@@ -70,7 +58,7 @@ void SidebarTest::rowsFollowTheTabsInOrder()
     ContentView *window = app.openWindow();
     window->show();
     const QList<SidebarItemView *> &items = window->sidebar()->items();
-    QCOMPARE(items.size(), 7);
+    QCOMPARE(size_t(items.size()), ScreenRegistry::entries().size());
     int previousBottom = -1;
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(items[i]->tab(), TabSelection::allCases().at(size_t(i)));

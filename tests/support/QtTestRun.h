@@ -12,8 +12,8 @@ class LocalExchange;
 // The one main() of every QtTest program: an application object (offscreen unless the
 // environment names a platform), the preferences store in a temporary folder of the program's
 // own, every registered test class run in name order. The environment's exchange address
-// points at a closed port, so a model a test forgot to hand its client fails at once instead
-// of reaching a real exchange. A first argument "Class" or "Class::function" runs that class
+// points at a closed port, so a client made without an address fails at once instead of
+// reaching a real exchange. A first argument "Class" or "Class::function" runs that class
 // (or function) alone.
 namespace vantorel::test {
 

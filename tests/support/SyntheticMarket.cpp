@@ -1,7 +1,8 @@
 #include "SyntheticMarket.h"
 
 #include "SyntheticMarketIndicators.h"
-#include "core/Format.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -165,7 +166,7 @@ std::string yymmdd(int64_t ms)
     int month = 0;
     int day = 0;
     civilFromDays(floorTo(ms, SyntheticMarket::kDay) / SyntheticMarket::kDay, year, month, day);
-    return vantorel::formatC("%02d%02d%02d", year % 100, month, day);
+    return fmt::format("{:02d}{:02d}{:02d}", year % 100, month, day);
 }
 
 // Generic contracts take real names first; the list runs in the exchange's listing order.
@@ -583,7 +584,7 @@ void SyntheticMarket::Impl::buildModel(const ContractPlan &plan, ContractModel &
     t.openPrice = fixedText(open, m.decimals);
     t.priceChange = fixedText(m.lastTicks - open, m.decimals);
     const double change = open > 0 ? static_cast<double>(m.lastTicks - open) / static_cast<double>(open) * 100.0 : 0.0;
-    t.priceChangePercent = vantorel::formatC("%.3f", change);
+    t.priceChangePercent = fmt::format("{:.3f}", change);
     t.highPrice = fixedText(high, m.decimals);
     t.lowPrice = fixedText(low, m.decimals);
     t.volume = fixedText(base, m.quantityDecimals);
@@ -625,7 +626,7 @@ std::vector<SyntheticRatioSample> SyntheticMarket::Impl::ratioHistory(const Synt
         if (position && m.latestPositionRatio && t == latest5) {
             const double r = *m.latestPositionRatio;
             const int64_t longE4 = std::llround(r / (1 + r) * 10000);
-            s.longShortRatio = vantorel::formatC("%.4f", r);
+            s.longShortRatio = fmt::format("{:.4f}", r);
             s.longAccount = fixedText(longE4, 4);
             s.shortAccount = fixedText(10000 - longE4, 4);
         } else {
@@ -638,7 +639,7 @@ std::vector<SyntheticRatioSample> SyntheticMarket::Impl::ratioHistory(const Synt
             const int64_t longE4 = std::clamp<int64_t>(std::llround(10000.0 / (1 + std::exp(-x))), 1000, 9000);
             s.longAccount = fixedText(longE4, 4);
             s.shortAccount = fixedText(10000 - longE4, 4);
-            s.longShortRatio = vantorel::formatC("%.4f", static_cast<double>(longE4) / static_cast<double>(10000 - longE4));
+            s.longShortRatio = fmt::format("{:.4f}", static_cast<double>(longE4) / static_cast<double>(10000 - longE4));
         }
         out.push_back(std::move(s));
     }
@@ -1150,9 +1151,9 @@ SyntheticPremiumIndex SyntheticMarket::premiumIndex(const SyntheticContract &con
     const double index = last * (1 + 0.0002 * normalOf(impl.streamHash(m, kMark, minute, 2)));
     SyntheticPremiumIndex p;
     p.symbol = contract.symbol;
-    p.markPrice = vantorel::formatC("%.8f", mark);
-    p.indexPrice = vantorel::formatC("%.8f", index);
-    p.estimatedSettlePrice = vantorel::formatC("%.8f", index * (1 + 0.00005 * normalOf(impl.streamHash(m, kMark, minute, 3))));
+    p.markPrice = fmt::format("{:.8f}", mark);
+    p.indexPrice = fmt::format("{:.8f}", index);
+    p.estimatedSettlePrice = fmt::format("{:.8f}", index * (1 + 0.00005 * normalOf(impl.streamHash(m, kMark, minute, 3))));
     p.time = impl.now;
     if (contract.isDelivery())
         return p; // delivery contracts have no funding: empty rate texts, next funding time 0
@@ -1220,7 +1221,7 @@ std::vector<SyntheticFundingEvent> SyntheticMarket::fundingHistory(const Synthet
         e.symbol = contract.symbol;
         e.fundingRate = fixedText(impl.fundingE8At(m, t), 8);
         e.fundingTime = t + static_cast<int64_t>(impl.streamHash(m, kFunding, static_cast<uint64_t>(t / kFundingPeriod), 3) % 6);
-        e.markPrice = vantorel::formatC("%.8f", std::exp(impl.logPriceAt(m, t)));
+        e.markPrice = fmt::format("{:.8f}", std::exp(impl.logPriceAt(m, t)));
         out.push_back(std::move(e));
     }
     std::reverse(out.begin(), out.end());
@@ -1251,8 +1252,8 @@ std::vector<SyntheticOpenInterestSample> SyntheticMarket::openInterestHistory(co
         s.symbol = contract.symbol;
         s.sumOpenInterest = fixedText(units * pow10(8 - m.quantityDecimals), 8);
         s.sumOpenInterestValue =
-            vantorel::formatC("%.8f", static_cast<double>(units) / quantityScale * std::exp(impl.logPriceAt(m, t)));
-        s.cmcCirculatingSupply = vantorel::formatC("%.2f", m.openInterestBase * 250.0);
+            fmt::format("{:.8f}", static_cast<double>(units) / quantityScale * std::exp(impl.logPriceAt(m, t)));
+        s.cmcCirculatingSupply = fmt::format("{:.2f}", m.openInterestBase * 250.0);
         s.timestamp = t;
         out.push_back(std::move(s));
     }

@@ -18,6 +18,7 @@
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
+#include "client/BinanceAPI.h"
 #include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
 #include "ChartGallery.h"
@@ -33,7 +34,7 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -92,8 +93,6 @@ MarketOverviewView *freshMarketOverview(ContentView &window)
 int main(int argc, char *argv[])
 {
     LocalExchange exchange;
-    // Before the first client call, which reads the base URL once.
-    setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
 
     QApplication application(argc, argv);
     QTemporaryDir preferences;
@@ -105,7 +104,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    VantorelApp app;
+    DataManager::Options options;
+    options.client = std::make_shared<BinanceAPI>(exchange.baseURL());
+    VantorelApp app(std::move(options));
     ContentView *window = app.openWindow();
     window->resize(VantorelApp::kDefaultSize);
     window->show();

@@ -10,7 +10,7 @@
 using namespace DesignSystem;
 
 namespace {
-constexpr int kTitleSpacing = 4;
+constexpr int kTitleSpacing = int(Spacing::xs);
 constexpr int kLastUpdateSpacing = 2;
 // A row's default spacing between neighbours; the card's own column spacing is wider.
 constexpr int kBadgeSpacing = int(Spacing::sm);

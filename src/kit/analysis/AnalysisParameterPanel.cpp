@@ -17,7 +17,7 @@ using namespace DesignSystem;
 namespace {
 
 const QString kSuffix = QStringLiteral("USDT");
-constexpr int kHintSpacing = 4;
+constexpr int kHintSpacing = int(Spacing::xs);
 
 int characterCount(const QString &text)
 {

@@ -20,7 +20,7 @@ namespace {
 constexpr double kSymbolPointSize = 16;
 constexpr double kSpinnerScale = 0.8;
 // The default gap between the symbol and the text.
-constexpr double kLabelSpacing = 8;
+constexpr double kLabelSpacing = Spacing::sm;
 const SymbolName kSymbol = "chart.line.uptrend.xyaxis";
 
 QFont labelFont()

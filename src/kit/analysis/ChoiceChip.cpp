@@ -12,7 +12,7 @@
 using namespace DesignSystem;
 
 namespace {
-constexpr double kQuickPickVerticalPadding = 4;
+constexpr double kQuickPickVerticalPadding = Spacing::xs;
 constexpr double kQuickPickRadius = 4;
 // A small push button's face: its title inset 6 by 2, its corners rounded by 4.
 constexpr double kFaceHorizontalPadding = 6;

@@ -12,9 +12,9 @@
 using namespace DesignSystem;
 
 namespace {
-constexpr double kEdgePadding = 8;
-constexpr double kSwatchSpacing = 4;
-constexpr double kItemSpacing = 8;
+constexpr double kEdgePadding = Spacing::sm;
+constexpr double kSwatchSpacing = Spacing::xs;
+constexpr double kItemSpacing = Spacing::sm;
 } // namespace
 
 ChartLegendRow::ChartLegendRow(QList<ChartLegendItem> items, QWidget *parent)

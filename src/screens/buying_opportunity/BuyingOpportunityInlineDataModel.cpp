@@ -4,8 +4,8 @@
 
 
 BuyingOpportunityInlineDataModel::BuyingOpportunityInlineDataModel(Options options, QObject *parent)
-    : ScanModel({std::move(options.client), std::chrono::milliseconds::zero(), options.rateLimitPause, options.clock,
-                 QStringLiteral("扫描失败: "), vantorel::ModelTask::Ending::withOwner},
+    : ScanModel({std::move(options), std::chrono::milliseconds::zero(), QStringLiteral("扫描失败: "),
+                 vantorel::ModelTask::Ending::withOwner},
                 parent)
 {
 }

@@ -10,16 +10,6 @@
 
 class BinanceAPI;
 
-// Pauses and clock of a BuyingOpportunityInlineDataModel; the defaults are the application's.
-struct BuyingOpportunityInlineDataModelOptions
-{
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
-    std::shared_ptr<BinanceAPI> client;
-    // The pause after a 429 or 418 reply that carries no Retry-After.
-    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
-    vantorel::WallClock clock = vantorel::systemNow;
-};
-
 // The buying-opportunity scan behind its screen: contracts with at least 20 million USDT of
 // turnover whose 4-hour StochRSI is below 5 and MACD above 0, ascending by StochRSI. Lives on
 // the main thread, where all published state is written; the scan runs on a worker and
@@ -30,9 +20,9 @@ class BuyingOpportunityInlineDataModel : public vantorel::ScanModel
     Q_OBJECT
 
 public:
-    using Options = BuyingOpportunityInlineDataModelOptions;
+    using Options = vantorel::ModelOptions;
 
-    explicit BuyingOpportunityInlineDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit BuyingOpportunityInlineDataModel(Options options, QObject *parent = nullptr);
     ~BuyingOpportunityInlineDataModel() override;
 
     const std::vector<BuyingOpportunityItemInline> &opportunities() const { return m_opportunities; }

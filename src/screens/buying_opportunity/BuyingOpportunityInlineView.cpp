@@ -22,7 +22,7 @@ using namespace DesignSystem;
 BuyingOpportunityInlineView::BuyingOpportunityInlineView(std::shared_ptr<BuyingOpportunityInlineDataModel> model,
                                                          QWidget *parent)
     : QWidget(parent),
-      m_dataModel(model ? std::move(model) : vantorel::makeModel<BuyingOpportunityInlineDataModel>()),
+      m_dataModel(std::move(model)),
       m_headerView(new BuyingOpportunityHeaderView([this] { scan(); }))
 {
     m_batch = new BatchedUpdate(this, [this] { modelChanged(); });
@@ -161,7 +161,7 @@ void BuyingOpportunityInlineView::scan()
 void BuyingOpportunityInlineView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A window coming back from the dock is no new appearance of the screen.
+    // A minimised window shown again is no new appearance of the screen.
     if (!event->spontaneous())
         m_dataModel->checkInitialData();
 }

@@ -26,8 +26,8 @@ public:
     enum class Area { welcome, loading, failure, noResult, results };
     Q_ENUM(Area)
 
-    // The screen owns `model`; none: a model of its own with the default options.
-    explicit BuyingOpportunityInlineView(std::shared_ptr<BuyingOpportunityInlineDataModel> model = nullptr,
+    // The screen owns `model`.
+    explicit BuyingOpportunityInlineView(std::shared_ptr<BuyingOpportunityInlineDataModel> model,
                                          QWidget *parent = nullptr);
     ~BuyingOpportunityInlineView() override;
 

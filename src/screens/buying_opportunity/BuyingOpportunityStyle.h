@@ -1,11 +1,13 @@
 #pragma once
 
+#include "kit/DesignSystem.h"
+
 // The buying-opportunity screen's own metrics, in points; colours, fonts, the spacing scale
 // and corner radii come from DesignSystem.
 namespace BuyingOpportunityStyle {
 
 // The gap between neighbours where the screen names none.
-inline constexpr int kDefaultSpacing = 8;
+inline constexpr int kDefaultSpacing = int(DesignSystem::Spacing::sm);
 // The room the loading view keeps for its radar, which draws at its own 400 x 400 over it.
 inline constexpr int kRadarFrame = 200;
 // The widest the welcome card grows.

@@ -2,13 +2,14 @@
 
 #include "BuyingOpportunityStyle.h"
 #include "core/Decimal.h"
-#include "core/Format.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <fmt/format.h>
 
 using namespace DesignSystem;
 using namespace BuyingOpportunityStyle;
@@ -155,9 +156,9 @@ void OpportunityCardInline::showRecord()
 {
     const BuyingOpportunityItemInline &record = m_opportunity;
     m_symbol->setText(text(record.symbol));
-    m_stochRSI->setText(text(vantorel::formatC("%.2f", record.stochRSI)));
+    m_stochRSI->setText(text(fmt::format("{:.2f}", record.stochRSI)));
     m_stochRSI->setColor(Colors::success());
-    m_macd->setText(text(vantorel::formatC("%.6f", record.macd)));
+    m_macd->setText(text(fmt::format("{:.6f}", record.macd)));
     m_macd->setColor(record.macd > 0 ? Colors::success() : Colors::bearish());
     m_price->setText(text(record.formattedPrice()));
     m_priceChange->setText(text(record.formattedPriceChange()));

@@ -11,7 +11,7 @@ using namespace DesignSystem;
 
 namespace {
 
-constexpr double kHorizontalPadding = 16;
+constexpr double kHorizontalPadding = Spacing::md;
 constexpr double kVerticalPadding = 6;
 constexpr double kCornerRadius = 6;
 constexpr double kPressedDarkening = 0.2;

@@ -21,9 +21,9 @@ class FactorAnalysisDataModel : public vantorel::AnalysisModel
     Q_OBJECT
 
 public:
-    using Options = vantorel::AnalysisModelOptions;
+    using Options = vantorel::ModelOptions;
 
-    explicit FactorAnalysisDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit FactorAnalysisDataModel(Options options, QObject *parent = nullptr);
     ~FactorAnalysisDataModel() override;
 
     const QSet<QString> &selectedFactors() const { return m_selectedFactors; }

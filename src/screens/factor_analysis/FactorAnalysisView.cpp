@@ -57,7 +57,7 @@ QWidget *placeholderSection(const QString &objectName, const QString &heading, c
 
 FactorAnalysisView::FactorAnalysisView(std::shared_ptr<FactorAnalysisDataModel> model, QWidget *parent)
     : AnalysisScreen(texts(), parent),
-      m_dataModel(model ? std::move(model) : vantorel::makeModel<FactorAnalysisDataModel>())
+      m_dataModel(std::move(model))
 {
     setObjectName(QStringLiteral("factorAnalysisView"));
     FactorAnalysisDataModel *dataModel = m_dataModel.get();

@@ -18,8 +18,8 @@ class FactorAnalysisView : public AnalysisScreen
     Q_OBJECT
 
 public:
-    // The screen owns `model`; none: a model of its own with the default options.
-    explicit FactorAnalysisView(std::shared_ptr<FactorAnalysisDataModel> model = nullptr, QWidget *parent = nullptr);
+    // The screen owns `model`.
+    explicit FactorAnalysisView(std::shared_ptr<FactorAnalysisDataModel> model, QWidget *parent = nullptr);
     ~FactorAnalysisView() override;
 
     const std::shared_ptr<FactorAnalysisDataModel> &dataModel() const { return m_dataModel; }

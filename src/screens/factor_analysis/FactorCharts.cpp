@@ -1,6 +1,7 @@
 #include "FactorCharts.h"
 
 #include "core/ConsoleLog.h"
+#include "core/Format.h"
 #include "kit/DesignSystem.h"
 #include "kit/charts/ChartTimeScale.h"
 
@@ -143,13 +144,7 @@ std::optional<ChartSpec> FactorCharts::chartFor(const QString &factorName, const
 
 QString FactorCharts::formatValue(double value)
 {
-    if (value >= 1e9)
-        return QString::asprintf("%.1fB", value / 1e9);
-    if (value >= 1e6)
-        return QString::asprintf("%.1fM", value / 1e6);
-    if (value >= 1e3)
-        return QString::asprintf("%.1fK", value / 1e3);
-    return QString::asprintf("%.0f", value);
+    return QString::fromStdString(vantorel::formatCompactVolume(value, 1, vantorel::BelowThousand::whole));
 }
 
 QString FactorCharts::formatVolatilityValue(double value)

@@ -4,8 +4,7 @@
 
 
 FundingRateDataModel::FundingRateDataModel(Options options, QObject *parent)
-    : ScanModel({std::move(options.client), options.refreshInterval, options.rateLimitPause, options.clock,
-                 QStringLiteral("错误: "), vantorel::ModelTask::Ending::withApplication},
+    : ScanModel({options, options.refreshInterval, QStringLiteral("错误: "), vantorel::ModelTask::Ending::withApplication},
                 parent)
 {
     startAutoRefresh();

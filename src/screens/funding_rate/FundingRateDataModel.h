@@ -10,17 +10,6 @@
 
 class BinanceAPI;
 
-// Intervals and pauses of a FundingRateDataModel; the defaults are the application's.
-struct FundingRateDataModelOptions
-{
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
-    std::shared_ptr<BinanceAPI> client;
-    std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
-    // The pause after a 429 or 418 reply that carries no Retry-After.
-    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
-    vantorel::WallClock clock = vantorel::systemNow;
-};
-
 // The funding-rate scan: keeps contracts with at least 50 million USDT of turnover and a
 // funding rate below -0.1 %, most negative first, and rescans every 600 seconds. Lives on
 // the main thread (all published state is written there); the scan runs on a worker.
@@ -30,9 +19,9 @@ class FundingRateDataModel : public vantorel::ScanModel
     Q_OBJECT
 
 public:
-    using Options = FundingRateDataModelOptions;
+    using Options = vantorel::RefreshingModelOptions;
 
-    explicit FundingRateDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit FundingRateDataModel(Options options, QObject *parent = nullptr);
     ~FundingRateDataModel() override;
 
     const std::vector<FundingRateData> &abnormalFundingRates() const { return m_abnormalFundingRates; }

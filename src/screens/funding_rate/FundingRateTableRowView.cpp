@@ -1,12 +1,13 @@
 #include "FundingRateTableRowView.h"
 
-#include "core/Format.h"
 #include "kit/ContractCell.h"
 #include "kit/DesignSystem.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -16,8 +17,8 @@ namespace {
 
 // The badge: a dot, 4 points, the grade; 8 points of padding at the sides, 4 above and below.
 constexpr double kBadgeDot = 6;
-constexpr double kBadgeGap = 4;
-const QMarginsF kBadgePadding(Spacing::sm, 4, Spacing::sm, 4);
+constexpr double kBadgeGap = Spacing::xs;
+const QMarginsF kBadgePadding(Spacing::sm, Spacing::xs, Spacing::sm, Spacing::xs);
 constexpr double kBadgeFillOpacity = 0.1;
 
 QFont rateFont()
@@ -48,7 +49,7 @@ FundingRateTableRowView::Risk FundingRateTableRowView::riskFor(double fundingRat
 
 QString FundingRateTableRowView::formatPercent(double fundingRatePercent)
 {
-    return QString::fromStdString(vantorel::formatC("%.3f%%", fundingRatePercent));
+    return QString::fromStdString(fmt::format("{:.3f}%", fundingRatePercent));
 }
 
 QString FundingRateTableRowView::formatFundingTime(int64_t seconds, const QTimeZone &zone)

@@ -82,7 +82,7 @@ void FundingRateView::syncResults()
 
 void FundingRateView::refresh()
 {
-    // Like pulling the table down: only on the shown, undimmed table, never over a running scan.
+    // The refresh keys rescan only the shown, undimmed table, never over a running scan.
     if (state() != State::results || m_results != Results::table || m_model->isScanRunning())
         return;
     m_model->scanFundingRates();

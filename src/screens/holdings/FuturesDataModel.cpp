@@ -7,8 +7,7 @@
 #include <algorithm>
 
 FuturesDataModel::FuturesDataModel(Options options, QObject *parent)
-    : ScanModel({std::move(options.client), options.refreshInterval, options.rateLimitPause, options.clock,
-                 QStringLiteral("错误: "), vantorel::ModelTask::Ending::withApplication},
+    : ScanModel({options, options.refreshInterval, QStringLiteral("错误: "), vantorel::ModelTask::Ending::withApplication},
                 parent)
     , m_cacheManager(std::make_shared<HoldingsCacheManager>(options.clock))
 {

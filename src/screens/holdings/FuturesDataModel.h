@@ -11,17 +11,6 @@
 class BinanceAPI;
 class HoldingsCacheManager;
 
-// Intervals and pauses of a FuturesDataModel; the defaults are the application's.
-struct FuturesDataModelOptions
-{
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
-    std::shared_ptr<BinanceAPI> client;
-    std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
-    // The pause after a 429 or 418 reply that carries no Retry-After.
-    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
-    vantorel::WallClock clock = vantorel::systemNow;
-};
-
 // The holdings scan: keeps contracts (no "USDC") with at least 10 million USDT of turnover
 // and a top-trader position long/short ratio below 1, sortable by that ratio; saves each
 // finished result as a snapshot and rescans every 600 seconds. Lives on the main thread
@@ -32,9 +21,9 @@ class FuturesDataModel : public vantorel::ScanModel
     Q_OBJECT
 
 public:
-    using Options = FuturesDataModelOptions;
+    using Options = vantorel::RefreshingModelOptions;
 
-    explicit FuturesDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit FuturesDataModel(Options options, QObject *parent = nullptr);
     ~FuturesDataModel() override;
 
     const std::vector<SymbolData> &filteredSymbols() const { return m_filteredSymbols; }

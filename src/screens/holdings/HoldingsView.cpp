@@ -64,7 +64,7 @@ void HoldingsView::syncResults()
 
 void HoldingsView::refresh()
 {
-    // Like pulling the list down: only on a shown list, and never over a running scan.
+    // The refresh keys rescan only a shown list, and never over a running scan.
     if (state() != State::results || isShowingEmptyState() || m_model->isScanRunning())
         return;
     m_model->scanData();

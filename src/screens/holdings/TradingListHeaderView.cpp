@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kIconPointSize = 12;
 // Between the title and the icon.
-constexpr double kIconGap = 4;
+constexpr double kIconGap = Spacing::xs;
 
 } // namespace
 

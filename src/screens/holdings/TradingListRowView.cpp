@@ -1,12 +1,13 @@
 #include "TradingListRowView.h"
 
 #include "core/Decimal.h"
-#include "core/Format.h"
 #include "kit/ContractCell.h"
 #include "kit/DesignSystem.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ double parsedOrZero(const std::string &text)
 
 QString share(const std::string &fraction)
 {
-    return QString::fromStdString(vantorel::formatC("%.1f%%", parsedOrZero(fraction) * 100));
+    return QString::fromStdString(fmt::format("{:.1f}%", parsedOrZero(fraction) * 100));
 }
 
 } // namespace
@@ -45,7 +46,7 @@ TradingListRowView::Cells TradingListRowView::cellsFor(const SymbolData &symbolD
         {QString::fromStdString(symbolData.longShortRatio), Colors::success()},
         {share(symbolData.longAccount), Colors::success()},
         {share(symbolData.shortAccount), Colors::error()},
-        {QString::fromStdString(vantorel::formatC("%.2f%%", change)), change >= 0 ? Colors::success() : Colors::error()},
+        {QString::fromStdString(fmt::format("{:.2f}%", change)), change >= 0 ? Colors::success() : Colors::error()},
         {QString::fromStdString(symbolData.accountLongShortRatio), noAccountRatio ? Colors::textTertiary() : Colors::info()},
     };
 }

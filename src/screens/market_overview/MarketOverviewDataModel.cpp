@@ -4,12 +4,13 @@
 #include "MarketOverviewRefresh.h"
 #include "client/BinanceAPI.h"
 #include "core/ConsoleLog.h"
+#include "runtime/ModelOptions.h"
 #include "runtime/ModelTask.h"
 #include "runtime/ScanRun.h"
 
 MarketOverviewDataModel::MarketOverviewDataModel(Options options, QObject *parent)
     : ModelBase(parent)
-    , m_binanceAPI(options.client ? options.client : std::make_shared<BinanceAPI>())
+    , m_binanceAPI(vantorel::requiredClient(options.client, "MarketOverviewDataModel"))
     , m_cacheManager(std::make_shared<MarketOverviewCacheManager>(options.clock))
     , m_options(std::move(options))
 {

@@ -4,6 +4,7 @@
 #include "runtime/SnapshotTime.h"
 
 #include "runtime/ModelBase.h"
+#include "runtime/ModelOptions.h"
 
 #include <QObject>
 
@@ -15,19 +16,14 @@
 class BinanceAPI;
 class MarketOverviewCacheManager;
 
-// Intervals, pauses and limits of a MarketOverviewDataModel; the defaults are the application's.
-struct MarketOverviewDataModelOptions
+// The options of a MarketOverviewDataModel: a refreshing model's, and how its per-contract
+// requests run; the defaults are the application's.
+struct MarketOverviewDataModelOptions : vantorel::RefreshingModelOptions
 {
-    // The exchange the model asks; none: a client of BinanceAPI::environmentBaseURL().
-    std::shared_ptr<BinanceAPI> client;
-    std::chrono::milliseconds refreshInterval = std::chrono::seconds(600);
     // Between the two attempts of a funding-rate or daily-candle request.
     std::chrono::milliseconds retryPause = std::chrono::milliseconds(100);
     // Per-contract requests in flight at once.
     int maxConcurrentRequests = 16;
-    // The pause after a 429 or 418 reply that carries no Retry-After.
-    std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
-    vantorel::WallClock clock = vantorel::systemNow;
 };
 
 // The market overview: rising and falling counts, the high-volume contracts among the first
@@ -42,7 +38,7 @@ class MarketOverviewDataModel : public vantorel::ModelBase
 public:
     using Options = MarketOverviewDataModelOptions;
 
-    explicit MarketOverviewDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit MarketOverviewDataModel(Options options, QObject *parent = nullptr);
     ~MarketOverviewDataModel() override;
 
     const std::vector<HighVolumeContract> &highVolumeContracts() const { return m_highVolumeContracts; }

@@ -3,6 +3,8 @@
 #include "core/Format.h"
 #include "kit/DesignSystem.h"
 
+#include <fmt/format.h>
+
 namespace MarketOverviewFormat {
 
 namespace {
@@ -16,37 +18,33 @@ QString text(const std::string &value)
 
 QString formatVolume(double volume)
 {
-    if (volume >= 1'000'000'000)
-        return text(vantorel::formatC("%.1fB", volume / 1'000'000'000));
-    if (volume >= 1'000'000)
-        return text(vantorel::formatC("%.1fM", volume / 1'000'000));
-    return text(vantorel::formatC("%.1fK", volume / 1'000));
+    return text(vantorel::formatCompactVolume(volume, 1, vantorel::BelowThousand::thousands));
 }
 
 QString formatPercentage(double percent)
 {
     // A change of -0 is no fall: it reads "+0.00%", not "-0.00%".
-    return text(vantorel::formatC("%+.2f%%", percent == 0 ? 0.0 : percent));
+    return text(fmt::format("{:+.2f}%", percent == 0 ? 0.0 : percent));
 }
 
 QString formatFundingRate(double rate)
 {
-    return text(vantorel::formatC("%+.4f%%", rate * 100));
+    return text(fmt::format("{:+.4f}%", rate * 100));
 }
 
 QString formatPrice(double price)
 {
-    return text(vantorel::formatC("%.4f", price));
+    return text(fmt::format("{:.4f}", price));
 }
 
 QString formatDailyGain(double percent)
 {
-    return text(vantorel::formatC("+%.2f%%", percent));
+    return text(fmt::format("+{:.2f}%", percent));
 }
 
 QString formatShare(double share)
 {
-    return text(vantorel::formatC("%.1f%%", share));
+    return text(fmt::format("{:.1f}%", share));
 }
 
 QString formatCount(int64_t count)

@@ -12,7 +12,7 @@ using namespace DesignSystem;
 
 MarketOverviewView::MarketOverviewView(std::shared_ptr<MarketOverviewDataModel> model, QWidget *parent)
     : ScanScreen(parent),
-      m_marketDataModel(model ? std::move(model) : vantorel::makeModel<MarketOverviewDataModel>())
+      m_marketDataModel(std::move(model))
 {
     setObjectName(QStringLiteral("marketOverviewView"));
     refreshAction()->setObjectName(QStringLiteral("marketOverviewRefreshAction"));
@@ -81,7 +81,7 @@ void MarketOverviewView::syncResults()
 
 void MarketOverviewView::refresh()
 {
-    // Like pulling the results down: only on the results.
+    // The refresh keys refresh only shown results.
     if (state() != State::results)
         return;
     m_marketDataModel->fetchMarketData();

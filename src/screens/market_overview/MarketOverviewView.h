@@ -27,9 +27,8 @@ class MarketOverviewView : public ScanScreen
 public:
     using State = ScanScreen::State;
 
-    // The screen owns `model` (made with the screen, released with it); none: a model of
-    // its own with the default options.
-    explicit MarketOverviewView(std::shared_ptr<MarketOverviewDataModel> model = nullptr, QWidget *parent = nullptr);
+    // The screen owns `model` (made with the screen, released with it).
+    explicit MarketOverviewView(std::shared_ptr<MarketOverviewDataModel> model, QWidget *parent = nullptr);
     ~MarketOverviewView() override;
 
     const std::shared_ptr<MarketOverviewDataModel> &marketDataModel() const { return m_marketDataModel; }

@@ -67,7 +67,7 @@ public:
 
         auto *prices = new QHBoxLayout;
         prices->setContentsMargins(0, 0, 0, 0);
-        prices->setSpacing(8);
+        prices->setSpacing(int(Spacing::sm));
         prices->addWidget(m_price);
         prices->addWidget(m_openPrice);
         auto *identity = new QVBoxLayout;
@@ -88,7 +88,7 @@ public:
 
         auto *gain = new QHBoxLayout;
         gain->setContentsMargins(0, 0, 0, 0);
-        gain->setSpacing(4);
+        gain->setSpacing(int(Spacing::xs));
         auto *arrow = new SymbolImage("arrow.up", 10, QFont::Bold, Colors::success());
         arrow->setObjectName(QStringLiteral("dailyChangeArrow"));
         gain->addWidget(arrow, 0, Qt::AlignVCenter);

@@ -20,9 +20,9 @@ class QuantitativeAnalysisDataModel : public vantorel::AnalysisModel
     Q_OBJECT
 
 public:
-    using Options = vantorel::AnalysisModelOptions;
+    using Options = vantorel::ModelOptions;
 
-    explicit QuantitativeAnalysisDataModel(Options options = {}, QObject *parent = nullptr);
+    explicit QuantitativeAnalysisDataModel(Options options, QObject *parent = nullptr);
     ~QuantitativeAnalysisDataModel() override;
 
     const QSet<QString> &selectedIndicators() const { return m_selectedIndicators; }

@@ -42,7 +42,7 @@ AnalysisScreenTexts texts()
 QuantitativeAnalysisView::QuantitativeAnalysisView(std::shared_ptr<QuantitativeAnalysisDataModel> model,
                                                    QWidget *parent)
     : AnalysisScreen(texts(), parent),
-      m_dataModel(model ? std::move(model) : vantorel::makeModel<QuantitativeAnalysisDataModel>())
+      m_dataModel(std::move(model))
 {
     setObjectName(QStringLiteral("quantitativeAnalysisView"));
     QuantitativeAnalysisDataModel *dataModel = m_dataModel.get();

@@ -17,9 +17,8 @@ class QuantitativeAnalysisView : public AnalysisScreen
     Q_OBJECT
 
 public:
-    // The screen owns `model`; none: a model of its own with the default options.
-    explicit QuantitativeAnalysisView(std::shared_ptr<QuantitativeAnalysisDataModel> model = nullptr,
-                                      QWidget *parent = nullptr);
+    // The screen owns `model`.
+    explicit QuantitativeAnalysisView(std::shared_ptr<QuantitativeAnalysisDataModel> model, QWidget *parent = nullptr);
     ~QuantitativeAnalysisView() override;
 
     const std::shared_ptr<QuantitativeAnalysisDataModel> &dataModel() const { return m_dataModel; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuantitativeAnalysisRecords.h"
+#include "kit/DesignSystem.h"
 #include "kit/charts/ChartSpec.h"
 
 #include <QDateTime>
@@ -23,7 +24,7 @@ class TechnicalCharts
 public:
     using Rows = std::vector<QuantitativeFactorData>;
 
-    static constexpr int kLegendGap = 8;
+    static constexpr int kLegendGap = int(DesignSystem::Spacing::sm);
     static constexpr int kLinesHeight = 120;
     static constexpr int kHistogramHeight = 80;
     // The height of the standard chart, which is that of a card's chart place.

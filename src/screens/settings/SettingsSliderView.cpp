@@ -1,6 +1,5 @@
 #include "SettingsSliderView.h"
 
-#include "core/Format.h"
 #include "kit/ContinuousCorners.h"
 #include "kit/DesignSystem.h"
 #include "kit/TextLabel.h"
@@ -11,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include <QSignalBlocker>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ SettingsSliderView::SettingsSliderView(const QString &title, const QString &subt
 
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(int(Spacing::xs));
     texts->addWidget(new TextLabel(title, withWeight(Typography::callout(), QFont::Medium), Colors::textPrimary()));
     texts->addWidget(new TextLabel(subtitle, Typography::caption(), Colors::textSecondary()));
     row->addLayout(texts);
@@ -122,7 +123,7 @@ QString SettingsSliderView::badgeText() const
 
 QString SettingsSliderView::formatValue(double value, double step)
 {
-    return QString::fromStdString(step < 1 ? vantorel::formatC("%.1f", value) : vantorel::formatC("%.0f", value));
+    return QString::fromStdString(step < 1 ? fmt::format("{:.1f}", value) : fmt::format("{:.0f}", value));
 }
 
 void SettingsSliderView::paintEvent(QPaintEvent *)

@@ -21,7 +21,7 @@ SettingsToggleView::SettingsToggleView(const QString &title, const QString &subt
     const int padding = int(Spacing::lg);
     row->setContentsMargins(padding, padding, padding, padding);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(int(Spacing::xs));
     texts->addWidget(new TextLabel(title, withWeight(Typography::callout(), QFont::Medium), Colors::textPrimary()));
     texts->addWidget(new TextLabel(subtitle, Typography::caption(), Colors::textSecondary()));
     row->addLayout(texts);

@@ -8,6 +8,7 @@
 #include "runtime/RateLimitGate.h"
 #include "runtime/ScanRun.h"
 #include "support/LocalExchange.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
@@ -39,7 +40,7 @@ bool runScan(Model &model)
 {
     QSignalSpy ended(&model, &Model::scanEnded);
     model.scanBuyingOpportunities();
-    return ended.wait(60000);
+    return ended.wait(vantorel::test::kScanTimeoutMs);
 }
 
 std::vector<std::string> symbolsOf(const Model &model)
@@ -101,14 +102,6 @@ FuturesSymbol perpetual(const std::string &symbol)
 {
     return {symbol, "TRADING", "X", "USDT", "PERPETUAL"};
 }
-
-// Workers wait for main-thread batches, so waiting for them must keep the event loop turning;
-// a model released by a worker is deleted through the event loop too.
-#define WAIT_FOR_WORKERS()                                                                          \
-    do {                                                                                           \
-        QTRY_COMPARE_WITH_TIMEOUT(vantorel::ModelTask::activeCount(), 0, 30000);    \
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                      \
-    } while (false)
 
 } // namespace
 
@@ -182,7 +175,7 @@ private slots:
         QSignalSpy ended(model.get(), &Model::scanEnded);
         model->scanBuyingOpportunities();
         model->scanBuyingOpportunities();
-        QVERIFY(ended.wait(60000));
+        QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
         WAIT_FOR_WORKERS();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(requestsOf("/fapi/v1/exchangeInfo").size(), size_t(1));
@@ -218,7 +211,7 @@ private slots:
         QCOMPARE(model->totalCount(), total);
         QVERIFY(model->opportunities().empty());
         QSignalSpy ended(model.get(), &Model::scanEnded);
-        QVERIFY(ended.wait(60000));
+        QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
         QVERIFY(model->errorMessage().startsWith(QStringLiteral("扫描失败: ")));
         QCOMPARE(model->hasInitialData(), true);
         QCOMPARE(model->lastUpdate(), completedAt);
@@ -341,7 +334,7 @@ private slots:
         slow.delayMs = 40;
         testExchange().setFault("/fapi/v1/ticker/24hr", slow);
         model->scanBuyingOpportunities();
-        QTRY_VERIFY_WITH_TIMEOUT(model->scannedCount() >= 3, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(model->scannedCount() >= 3, vantorel::test::kScanTimeoutMs);
         const int scanned = model->scannedCount();
         model.reset();
         WAIT_FOR_WORKERS();
@@ -370,7 +363,7 @@ private slots:
         std::shared_ptr<Model> model = vantorel::makeModel<Model>(options);
         ConsoleCapture console;
         model->scanBuyingOpportunities();
-        QTRY_VERIFY_WITH_TIMEOUT(!gate->isOpen(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gate->isOpen(), vantorel::test::kScanTimeoutMs);
         QVERIFY(vantorel::ModelTask::activeCount() > 0);
         const int requestsBefore = int(exchange.requests().size());
 

@@ -17,27 +17,28 @@
 #include "screens/buying_opportunity/OpportunitiesListView.h"
 #include "screens/buying_opportunity/OpportunityCardInline.h"
 #include "support/LocalExchange.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
+#include "support/ScreenWindow.h"
 #include "support/TestExchange.h"
 
 #include <QAbstractButton>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 using namespace DesignSystem;
 using Area = BuyingOpportunityInlineView::Area;
 using Model = BuyingOpportunityInlineDataModel;
+using vantorel::test::kScanTimeoutMs;
+using vantorel::test::waitForScanEnd;
 
 Q_DECLARE_METATYPE(BuyingOpportunityInlineView::Area)
 
 namespace {
 
-constexpr int kScanTimeoutMs = 120'000;
 const std::string kExchangeInfo = "/fapi/v1/exchangeInfo";
 const std::string kTicker = "/fapi/v1/ticker/24hr";
 const std::string kKlines = "/fapi/v1/klines";
@@ -58,42 +59,19 @@ std::shared_ptr<Model> testModel()
     return model;
 }
 
-// The screen inside a window of its own, as the shell holds it.
-struct Window
+// The screen, with a model of its own, inside a window of its own.
+struct Window : ScreenWindow<BuyingOpportunityInlineView>
 {
-    Window()
-    {
-        auto *layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        frame.resize(920, 820);
-    }
-
-    bool show()
-    {
-        frame.show();
-        return QTest::qWaitForWindowExposed(&frame);
-    }
+    Window() : ScreenWindow(new BuyingOpportunityInlineView(testModel())) {}
 
     Model &model() const { return *view->dataModel(); }
     BuyingOpportunityStatusBar *statusBar() const { return view->headerView()->statusBar(); }
     GradientScanButton *headerButton() const { return view->headerView()->scanButton(); }
-
-    QWidget frame;
-    QPointer<BuyingOpportunityInlineView> view = new BuyingOpportunityInlineView(testModel());
 };
 
 void press(GradientScanButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center().toPoint());
-}
-
-bool waitForScanEnd(Model &model)
-{
-    if (!model.isScanRunning())
-        return true;
-    QSignalSpy ended(&model, &Model::scanEnded);
-    return ended.wait(kScanTimeoutMs);
 }
 
 TextLabel *label(const QWidget *parent, const char *name)

@@ -4,6 +4,7 @@
 #include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
@@ -40,7 +41,7 @@ bool runAnalysis(Model &model)
 {
     QSignalSpy ended(&model, &Model::analysisEnded);
     model.performFactorAnalysis();
-    return ended.wait(60000);
+    return ended.wait(vantorel::test::kScanTimeoutMs);
 }
 
 std::vector<LocalExchange::RecordedRequest> requestsOf(const std::string &path)
@@ -108,12 +109,6 @@ std::vector<FactorData> expectedRows(const std::string &symbol, const std::strin
     }
     return rows;
 }
-
-#define WAIT_FOR_WORKERS()                                                                          \
-    do {                                                                                           \
-        QTRY_COMPARE_WITH_TIMEOUT(vantorel::ModelTask::activeCount(), 0, 30000);    \
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                      \
-    } while (false)
 
 } // namespace
 
@@ -240,7 +235,7 @@ private slots:
         QSignalSpy ended(model.get(), &Model::analysisEnded);
         model->performFactorAnalysis();
         if (valid) {
-            QVERIFY(ended.wait(60000));
+            QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
             QVERIFY(model->errorMessage() != Model::kFormatMessage);
             QCOMPARE(QString::fromStdString(requestsOf("/fapi/v1/klines").at(0).symbol), symbol);
         } else {
@@ -349,7 +344,7 @@ private slots:
         model->updateTimeFrame(QStringLiteral("4h"));
         model->updateSelectedFactors({QStringLiteral("资金费率")});
         model->performFactorAnalysis(); // ignored: one is running
-        QVERIFY(ended.wait(60000));
+        QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
         WAIT_FOR_WORKERS();
         QCOMPARE(ended.count(), 1);
 

@@ -20,6 +20,7 @@
 #include "screens/factor_analysis/FactorAnalysisDataModel.h"
 #include "screens/factor_analysis/FactorAnalysisView.h"
 #include "screens/factor_analysis/FactorResultCard.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
@@ -58,12 +59,6 @@ QStringList resultNames(const FactorAnalysisDataModel &model)
         names.append(QString::fromStdString(result.factorName));
     return names;
 }
-
-#define WAIT_FOR_WORKERS()                                                                                         \
-    do {                                                                                                           \
-        QTRY_COMPARE(vantorel::ModelTask::activeCount(), 0);                                                       \
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                                      \
-    } while (false)
 
 } // namespace
 

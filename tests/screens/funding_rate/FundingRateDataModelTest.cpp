@@ -1,5 +1,7 @@
 #include "FundingRateDataModelTest.h"
 
+#include "support/FundingRateFixture.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 #include "screens/funding_rate/FundingRateDataModel.h"
@@ -13,21 +15,13 @@
 #include <map>
 
 using namespace std::chrono_literals;
+using namespace FundingRateFixture;
+using vantorel::test::kScanTimeoutMs;
 using Planted = LocalExchange::Planted;
 
 namespace {
 
-constexpr int kScanTimeoutMs = 120'000;
 const std::string kTicker = "/fapi/v1/ticker/24hr";
-const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
-
-std::shared_ptr<FundingRateDataModel> makeQuietModel()
-{
-    FundingRateDataModel::Options options;
-    options.client = testClient();
-    options.refreshInterval = 1h;
-    return vantorel::makeModel<FundingRateDataModel>(options);
-}
 
 bool runScan(FundingRateDataModel &model)
 {
@@ -42,14 +36,6 @@ std::vector<FundingRateData> expectedRecords()
     for (const ExpectedFundingRateRow &row : testExchange().expectations().fundingRates())
         records.push_back({row.symbol, row.fundingRate, row.fundingRatePercent, row.nextFundingTime / 1000});
     return records;
-}
-
-std::vector<std::string> symbolsOf(const std::vector<FundingRateData> &records)
-{
-    std::vector<std::string> symbols;
-    for (const FundingRateData &record : records)
-        symbols.push_back(record.symbol);
-    return symbols;
 }
 
 LocalExchange::Fault faultOf(int status, const std::string &symbol = {})
@@ -75,7 +61,7 @@ void FundingRateDataModelTest::cleanup()
 
 void FundingRateDataModelTest::scanFindsTheExpectedRecordsMostNegativeFirst()
 {
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QSignalSpy ended(model.get(), &FundingRateDataModel::scanEnded);
     model->scanFundingRates();
     QVERIFY(model->isLoading());
@@ -108,7 +94,7 @@ void FundingRateDataModelTest::scanFindsTheExpectedRecordsMostNegativeFirst()
 
 void FundingRateDataModelTest::fundingIsAskedOnlyAfterTheTurnoverPasses()
 {
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QVERIFY(runScan(*model));
     const std::vector<LocalExchange::RecordedRequest> requests = testExchange().requests();
     QCOMPARE(requests.front().path, std::string("/fapi/v1/exchangeInfo"));
@@ -131,7 +117,7 @@ void FundingRateDataModelTest::fundingIsAskedOnlyAfterTheTurnoverPasses()
 void FundingRateDataModelTest::failedPremiumIndexLeavesTheContractOut()
 {
     testExchange().setFault(kPremiumIndex, faultOf(500, Planted::kFundingRateBelow));
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QVERIFY(runScan(*model));
     std::vector<FundingRateData> expected = expectedRecords();
     std::erase_if(expected, [](const FundingRateData &record) { return record.symbol == Planted::kFundingRateBelow; });
@@ -148,7 +134,7 @@ void FundingRateDataModelTest::failedContractList_data()
 void FundingRateDataModelTest::failedContractList()
 {
     QFETCH(bool, afterACompletedScan);
-    auto model = makeQuietModel();
+    auto model = makeModel();
     if (afterACompletedScan)
         QVERIFY(runScan(*model));
     const QString lastUpdate = model->lastUpdate();
@@ -191,7 +177,7 @@ void FundingRateDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
     else
         fault.body = LocalExchange::Fault::Body::Malformed;
     testExchange().setFault(kTicker, fault);
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QVERIFY(runScan(*model));
     QVERIFY(model->errorMessage().startsWith(QStringLiteral("错误: ")));
     QVERIFY(model->errorMessage().size() > 4);
@@ -205,7 +191,7 @@ void FundingRateDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
 
 void FundingRateDataModelTest::secondStartWhileScanningIsIgnored()
 {
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QSignalSpy ended(model.get(), &FundingRateDataModel::scanEnded);
     model->scanFundingRates();
     model->scanFundingRates();
@@ -236,7 +222,7 @@ void FundingRateDataModelTest::modelReleasedMidScanIsDeletedAfterIt()
     slow.delayMs = 200;
     slow.times = 1;
     testExchange().setFault(kTicker, slow);
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QPointer<FundingRateDataModel> guard(model.get());
     model->scanFundingRates();
     QTRY_VERIFY(testExchange().requestCount(kTicker) >= 1);

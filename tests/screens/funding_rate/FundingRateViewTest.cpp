@@ -11,6 +11,7 @@
 #include "kit/TextLabel.h"
 #include "runtime/ModelTask.h"
 #include "screens/funding_rate/FundingRateView.h"
+#include "support/FundingRateFixture.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
@@ -24,30 +25,12 @@
 
 #include <map>
 
-using namespace std::chrono_literals;
+using namespace FundingRateFixture;
 using namespace ScanScreenFixture;
 using State = FundingRateView::State;
 using Results = FundingRateView::Results;
 
 namespace {
-
-const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
-
-std::shared_ptr<FundingRateDataModel> makeModel()
-{
-    FundingRateDataModel::Options options;
-    options.client = testClient();
-    options.refreshInterval = 1h;
-    return vantorel::makeModel<FundingRateDataModel>(std::move(options));
-}
-
-std::vector<std::string> symbolsOf(const std::vector<FundingRateData> &records)
-{
-    std::vector<std::string> symbols;
-    for (const FundingRateData &record : records)
-        symbols.push_back(record.symbol);
-    return symbols;
-}
 
 // The funding-rate screen in its window.
 struct Window : ScanScreenFixture::ScreenWindow<FundingRateView, FundingRateDataModel>

@@ -1,6 +1,8 @@
 #include "FuturesDataModelTest.h"
 
 #include "core/Decimal.h"
+#include "support/HoldingsFixture.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 #include "screens/holdings/FuturesDataModel.h"
@@ -20,23 +22,15 @@
 #include <map>
 
 using namespace std::chrono_literals;
+using namespace HoldingsFixture;
+using vantorel::test::kScanTimeoutMs;
 using Planted = LocalExchange::Planted;
 
 namespace {
 
-constexpr int kScanTimeoutMs = 120'000;
 const std::string kTicker = "/fapi/v1/ticker/24hr";
-const std::string kPositionRatio = "/futures/data/topLongShortPositionRatio";
 const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
 const std::string kAccountRatio = "/futures/data/topLongShortAccountRatio";
-
-std::shared_ptr<FuturesDataModel> makeQuietModel()
-{
-    FuturesDataModel::Options options;
-    options.client = testClient();
-    options.refreshInterval = 1h;
-    return vantorel::makeModel<FuturesDataModel>(options);
-}
 
 bool runScan(FuturesDataModel &model)
 {
@@ -65,14 +59,6 @@ std::vector<std::string> scanList()
     return symbols;
 }
 
-std::vector<std::string> symbolsOf(const std::vector<SymbolData> &rows)
-{
-    std::vector<std::string> symbols;
-    for (const SymbolData &row : rows)
-        symbols.push_back(row.symbol);
-    return symbols;
-}
-
 const SymbolData *findRow(const std::vector<SymbolData> &rows, const std::string &symbol)
 {
     const auto it = std::find_if(rows.begin(), rows.end(), [&](const SymbolData &row) { return row.symbol == symbol; });
@@ -82,11 +68,6 @@ const SymbolData *findRow(const std::vector<SymbolData> &rows, const std::string
 QVariant storedSnapshot()
 {
     return QSettings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel")).value(QStringLiteral("HoldingsCache"));
-}
-
-SymbolData snapshotRow(const std::string &symbol, const std::string &ratio)
-{
-    return {symbol, ratio, "0.45", "0.55", "1.0", "0.0001", "0.9", "0.47", "0.53"};
 }
 
 bool sortedBy(const std::vector<SymbolData> &rows, bool ascending)
@@ -146,7 +127,7 @@ void FuturesDataModelTest::cleanup()
 
 void FuturesDataModelTest::scanFindsTheExpectedRowsAndFinishes()
 {
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QSignalSpy ended(model.get(), &FuturesDataModel::scanEnded);
     model->scanData();
     QVERIFY(model->isLoading());
@@ -181,7 +162,7 @@ void FuturesDataModelTest::scanFindsTheExpectedRowsAndFinishes()
 
 void FuturesDataModelTest::eachContractIsAskedInItsOrderAndNoFurther()
 {
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QVERIFY(runScan(*model));
 
     const std::vector<LocalExchange::RecordedRequest> requests = testExchange().requests();
@@ -216,7 +197,7 @@ void FuturesDataModelTest::failedEnrichingRequestsLeavePlaceholders()
 {
     testExchange().setFault(kPremiumIndex, faultOf(500, Planted::kHoldingsTurnoverAt));
     testExchange().setFault(kAccountRatio, faultOf(503, Planted::kHoldingsRatioBelow));
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QVERIFY(runScan(*model));
 
     const SymbolData *noFunding = findRow(model->filteredSymbols(), Planted::kHoldingsTurnoverAt);
@@ -234,12 +215,12 @@ void FuturesDataModelTest::failedEnrichingRequestsLeavePlaceholders()
 
 void FuturesDataModelTest::failedContractListIsPublishedAndSavesNothing()
 {
-    const HoldingsCache earlier{{snapshotRow("EARLIERUSDT", "0.5")}, vantorel::systemNow()};
+    const HoldingsCache earlier{{row("EARLIERUSDT", "0.5")}, vantorel::systemNow()};
     HoldingsCacheManager().saveCache(earlier);
     const QVariant storedBefore = storedSnapshot();
 
     testExchange().setFault("/fapi/v1/exchangeInfo", faultOf(500));
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QVERIFY(runScan(*model));
     QVERIFY(model->errorMessage().startsWith(QStringLiteral("错误: ")));
     QVERIFY(model->errorMessage().size() > 4);
@@ -255,7 +236,7 @@ void FuturesDataModelTest::snapshotThatCannotBeStoredIsReportedAndTheResultStays
 {
     const PreferencesFileFault fault(PreferencesFileFault::folderIsAFile);
     QVERIFY(fault.holds());
-    auto model = makeQuietModel();
+    auto model = makeModel();
     ConsoleCapture console;
     QVERIFY(runScan(*model));
     const QStringList lines = console.lines();
@@ -282,7 +263,7 @@ void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
     QFETCH(int, status);
     QFETCH(bool, malformed);
     QFETCH(QString, error);
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QVERIFY(runScan(*model));
     const QString lastUpdate = model->lastUpdate();
     const QVariant storedBefore = storedSnapshot();
@@ -304,8 +285,8 @@ void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure()
 
 void FuturesDataModelTest::secondStartWhileScanningIsIgnored()
 {
-    HoldingsCacheManager().saveCache(HoldingsCache{{snapshotRow("STOREDUSDT", "0.5")}, vantorel::systemNow()});
-    auto model = makeQuietModel();
+    HoldingsCacheManager().saveCache(HoldingsCache{{row("STOREDUSDT", "0.5")}, vantorel::systemNow()});
+    auto model = makeModel();
     QSignalSpy ended(model.get(), &FuturesDataModel::scanEnded);
     QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
     model->scanData();
@@ -324,7 +305,7 @@ void FuturesDataModelTest::rateLimitReplyPausesTheScanAndRetriesTheContract()
     LocalExchange::Fault limited = faultOf(429, Planted::kHoldingsTurnoverAt, 1);
     limited.retryAfterSeconds = 1;
     testExchange().setFault(kPositionRatio, limited);
-    auto model = makeQuietModel();
+    auto model = makeModel();
     ConsoleCapture console;
     QVERIFY(runScan(*model));
     const QStringList pauseLines = console.lines().filter(QStringLiteral("请求过于频繁"));
@@ -345,10 +326,10 @@ void FuturesDataModelTest::rateLimitReplyPausesTheScanAndRetriesTheContract()
 
 void FuturesDataModelTest::sortOrderCyclesAndKeepsScanOrderForTies()
 {
-    const std::vector<SymbolData> stored{snapshotRow("A", "0.9"), snapshotRow("B", "0.5"), snapshotRow("C", "bad"),
-                                         snapshotRow("D", "0.5"), snapshotRow("E", "0.7")};
+    const std::vector<SymbolData> stored{row("A", "0.9"), row("B", "0.5"), row("C", "bad"),
+                                         row("D", "0.5"), row("E", "0.7")};
     HoldingsCacheManager().saveCache(HoldingsCache{stored, vantorel::systemNow()});
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
     model->checkInitialData();
     QVERIFY(checked.wait());
@@ -368,7 +349,7 @@ void FuturesDataModelTest::sortOrderCyclesAndKeepsScanOrderForTies()
 
 void FuturesDataModelTest::rowsTakeTheirSortedPlaceAsTheyArrive()
 {
-    auto model = makeQuietModel();
+    auto model = makeModel();
     model->toggleLongShortRatioSort();
     int unsortedViews = 0;
     connect(model.get(), &FuturesDataModel::changed, this,
@@ -390,7 +371,7 @@ void FuturesDataModelTest::restoredSnapshotHonoursTheSortOrder()
     const vantorel::SnapshotTime now = taken + 30s;
     const LocaleAndZone german(QStringLiteral("de_DE"), "UTC");
     HoldingsCacheManager([now] { return now; })
-        .saveCache(HoldingsCache{{snapshotRow("A", "0.5"), snapshotRow("B", "0.9"), snapshotRow("C", "0.7")}, taken});
+        .saveCache(HoldingsCache{{row("A", "0.5"), row("B", "0.9"), row("C", "0.7")}, taken});
     FuturesDataModel::Options options;
     options.client = testClient();
     options.refreshInterval = 1h;
@@ -411,7 +392,7 @@ void FuturesDataModelTest::restoredSnapshotHonoursTheSortOrder()
 
 void FuturesDataModelTest::checkInitialDataWithoutSnapshotChangesNothing()
 {
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QSignalSpy changes(model.get(), &FuturesDataModel::changed);
     QSignalSpy checked(model.get(), &FuturesDataModel::initialDataChecked);
     model->checkInitialData();
@@ -433,7 +414,7 @@ void FuturesDataModelTest::timedScanKeepsTheSnapshotUntilItsResultReplacesIt()
 {
     QFETCH(QString, failingPath);
     QFETCH(bool, replaced);
-    HoldingsCacheManager().saveCache(HoldingsCache{{snapshotRow("STOREDUSDT", "0.5")}, vantorel::systemNow()});
+    HoldingsCacheManager().saveCache(HoldingsCache{{row("STOREDUSDT", "0.5")}, vantorel::systemNow()});
     const QVariant storedBefore = storedSnapshot();
     if (!failingPath.isEmpty())
         testExchange().setFault(failingPath.toStdString(), faultOf(503));
@@ -473,7 +454,7 @@ void FuturesDataModelTest::modelReleasedMidScanIsDeletedAfterIt()
     slow.delayMs = 200;
     slow.times = 1;
     testExchange().setFault(kTicker, slow);
-    auto model = makeQuietModel();
+    auto model = makeModel();
     QPointer<FuturesDataModel> guard(model.get());
     model->scanData();
     QTRY_VERIFY(testExchange().requestCount(kTicker) >= 1);

@@ -1,5 +1,5 @@
 #include "../ScanScreenFixture.h"
-#include "HoldingsViewFixture.h"
+#include "support/HoldingsFixture.h"
 #include "HoldingsViewTests.h"
 
 #include "app/ContentView.h"
@@ -29,7 +29,7 @@
 #include <map>
 
 using namespace std::chrono_literals;
-using namespace HoldingsViewFixture;
+using namespace HoldingsFixture;
 using namespace ScanScreenFixture;
 using State = HoldingsView::State;
 

@@ -1,5 +1,5 @@
 #include "../ScanScreenFixture.h"
-#include "HoldingsViewFixture.h"
+#include "support/HoldingsFixture.h"
 #include "HoldingsViewTests.h"
 
 #include "kit/DesignSystem.h"
@@ -15,7 +15,7 @@
 #include <QTest>
 
 using namespace DesignSystem;
-using namespace HoldingsViewFixture;
+using namespace HoldingsFixture;
 using ScanScreenFixture::kScanTimeoutMs;
 
 Q_DECLARE_METATYPE(SortOrder)

@@ -1,4 +1,4 @@
-#include "HoldingsViewFixture.h"
+#include "support/HoldingsFixture.h"
 #include "HoldingsViewTests.h"
 
 #include "kit/DesignSystem.h"
@@ -63,16 +63,16 @@ void TradingListRowViewTest::cellsFollowTheFormatRules()
     QCOMPARE(cells.priceChangePercent, change);
     QCOMPARE(cells.accountLongShortRatio, accountRatio);
     // The row shows what the rules give, and a new record for it is shown too.
-    TradingListRowView view(HoldingsViewFixture::row("ETHUSDT", "0.1"));
+    TradingListRowView view(HoldingsFixture::row("ETHUSDT", "0.1"));
     view.setSymbolData(row);
     QCOMPARE(view.cells(), cells);
 }
 
 void TradingListRowViewTest::rowStandsOnTheHeadersGrid()
 {
-    auto model = HoldingsViewFixture::makeModel();
+    auto model = HoldingsFixture::makeModel();
     HoldingsResultList list(model.get());
-    list.setSymbols({HoldingsViewFixture::row("BTCUSDT", "0.5")});
+    list.setSymbols({HoldingsFixture::row("BTCUSDT", "0.5")});
     list.show();
     TradingListHeaderView *header = list.headerView();
     TradingListRowView *row = list.rowView("BTCUSDT");

@@ -1,5 +1,6 @@
 #include "MarketOverviewDataModelTest.h"
 
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
@@ -27,7 +28,6 @@ using Planted = LocalExchange::Planted;
 
 namespace {
 
-constexpr int kRefreshTimeoutMs = 120'000;
 const std::string kPremiumIndex = "/fapi/v1/premiumIndex";
 const std::string kKlines = "/fapi/v1/klines";
 
@@ -43,7 +43,7 @@ bool runRefresh(MarketOverviewDataModel &model)
 {
     QSignalSpy ended(&model, &MarketOverviewDataModel::refreshEnded);
     model.fetchMarketData();
-    return ended.wait(kRefreshTimeoutMs);
+    return ended.wait(vantorel::test::kScanTimeoutMs);
 }
 
 template <typename Row>
@@ -419,7 +419,7 @@ void MarketOverviewDataModelTest::secondStartWhileRefreshingIsIgnored()
     model->checkInitialData();
     QCOMPARE(checked.count(), 1);
     QVERIFY(model->isLoading());
-    QVERIFY(ended.wait(kRefreshTimeoutMs));
+    QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(testExchange().requestCount("/fapi/v1/exchangeInfo"), 1);
     QCOMPARE(model->totalContractsCount(), testExchange().expectedMarketOverview().totalCount);
@@ -495,12 +495,12 @@ void MarketOverviewDataModelTest::timedRefreshKeepsTheSnapshotUntilItsResultRepl
 
     ConsoleCapture console;
     QSignalSpy ended(model.get(), &MarketOverviewDataModel::refreshEnded);
-    QVERIFY(ended.wait(kRefreshTimeoutMs));
+    QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
     model->stopAutoRefresh();
     QCOMPARE(activeTimers(), 0);
     // On a slow machine the timer may have started a second refresh as the first ended; it
     // ends as the first did.
-    QTRY_VERIFY_WITH_TIMEOUT(!model->isRefreshRunning(), kRefreshTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isRefreshRunning(), vantorel::test::kScanTimeoutMs);
     const QStringList lines = console.lines();
     console.restore();
 
@@ -522,6 +522,7 @@ void MarketOverviewDataModelTest::timerOfAReleasedModelKeepsTheSnapshot()
     MarketOverviewCacheManager().saveCache(MarketOverviewCache{{}, {}, 1, 2, 3, vantorel::systemNow()});
     const QVariant storedBefore = storedSnapshot();
     MarketOverviewDataModel::Options options;
+    options.client = testClient();
     options.refreshInterval = 10ms;
     auto model = vantorel::makeModel<MarketOverviewDataModel>(options);
     QPointer<MarketOverviewDataModel> guard(model.get());
@@ -559,7 +560,7 @@ void MarketOverviewDataModelTest::modelReleasedMidRefreshIsDeletedAfterIt()
     QTRY_VERIFY(testExchange().requestCount("/fapi/v1/ticker/24hr") >= 1);
     model.reset();
     QVERIFY(guard);
-    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kRefreshTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), vantorel::test::kScanTimeoutMs);
     // The refresh ran to its end and stored its snapshot.
     const std::optional<MarketOverviewCache> snapshot = MarketOverviewCacheManager().loadCache();
     QVERIFY(snapshot);

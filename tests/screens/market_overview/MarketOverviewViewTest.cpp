@@ -3,9 +3,11 @@
 #include "kit/GradientScanButton.h"
 #include "kit/RadarScanningView.h"
 #include "kit/TextLabel.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/ConsoleCapture.h"
 #include "support/PreferencesFileFault.h"
+#include "support/ScreenWindow.h"
 #include "support/TestExchange.h"
 #include "screens/market_overview/HighVolumeContractsCard.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
@@ -25,7 +27,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -43,7 +44,6 @@ std::shared_ptr<MarketOverviewDataModel> testModel()
     return vantorel::makeModel<MarketOverviewDataModel>(std::move(options));
 }
 
-constexpr int kRefreshTimeoutMs = 120'000;
 const std::string kExchangeInfo = "/fapi/v1/exchangeInfo";
 const std::string kTicker = "/fapi/v1/ticker/24hr";
 const QString kCacheKey = QStringLiteral("MarketOverviewCache");
@@ -55,34 +55,18 @@ std::vector<std::weak_ptr<MarketOverviewDataModel>> &screenModels()
     return models;
 }
 
-// The screen inside a window of its own, as the shell holds it.
-struct Window
+// The screen, with a model of its own, inside a window of its own.
+struct Window : ScreenWindow<MarketOverviewView>
 {
-    Window()
-    {
-        screenModels().push_back(view->marketDataModel());
-        auto *layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        frame.resize(920, 820);
-    }
-
-    bool show()
-    {
-        frame.show();
-        return QTest::qWaitForWindowExposed(&frame);
-    }
+    Window() : ScreenWindow(new MarketOverviewView(testModel())) { screenModels().push_back(view->marketDataModel()); }
 
     MarketOverviewDataModel &model() const { return *view->marketDataModel(); }
-
-    QWidget frame;
-    QPointer<MarketOverviewView> view = new MarketOverviewView(testModel());
 };
 
 bool waitForRefreshEnd(MarketOverviewDataModel &model)
 {
     QSignalSpy ended(&model, &MarketOverviewDataModel::refreshEnded);
-    return ended.wait(kRefreshTimeoutMs);
+    return ended.wait(vantorel::test::kScanTimeoutMs);
 }
 
 std::vector<State> states(const QSignalSpy &spy)
@@ -148,7 +132,7 @@ void MarketOverviewViewTest::cleanup()
         return std::all_of(screenModels().begin(), screenModels().end(),
                            [](const std::weak_ptr<MarketOverviewDataModel> &model) { return model.expired(); });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(released(), kRefreshTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(released(), vantorel::test::kScanTimeoutMs);
     screenModels().clear();
 }
 
@@ -211,7 +195,7 @@ void MarketOverviewViewTest::scanShowsRadarThenTheCards()
     QVERIFY(window.view->radarView() && window.view->radarView()->isVisible());
     QVERIFY(window.view->radarView()->isAnimating());
     QVERIFY(!window.view->welcomeView());
-    QVERIFY(ended.wait(kRefreshTimeoutMs));
+    QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
     QTRY_COMPARE(window.view->state(), State::results);
     QCOMPARE(states(stateChanges), (std::vector<State>{State::scanning, State::results}));
     QVERIFY(!window.view->radarView());
@@ -411,7 +395,7 @@ void MarketOverviewViewTest::closingDuringARefreshReleasesTheModelAfterIt()
     }
     // The running refresh holds the model, ends, publishes into it and stores its snapshot.
     QVERIFY(model);
-    QTRY_VERIFY_WITH_TIMEOUT(!model, kRefreshTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!model, vantorel::test::kScanTimeoutMs);
     QVERIFY(hasStoredSnapshot());
 }
 

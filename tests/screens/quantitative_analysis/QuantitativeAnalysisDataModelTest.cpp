@@ -4,6 +4,7 @@
 #include "support/ConsoleCapture.h"
 #include "runtime/ModelTask.h"
 #include "support/LocalExchange.h"
+#include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
@@ -37,7 +38,7 @@ bool runAnalysis(Model &model)
 {
     QSignalSpy ended(&model, &Model::analysisEnded);
     model.performQuantitativeAnalysis();
-    return ended.wait(60000);
+    return ended.wait(vantorel::test::kScanTimeoutMs);
 }
 
 std::vector<LocalExchange::RecordedRequest> klineRequests()
@@ -72,12 +73,6 @@ std::vector<double> closesOf(const std::vector<QuantitativeFactorData> &rows)
         closes.push_back(row.close);
     return closes;
 }
-
-#define WAIT_FOR_WORKERS()                                                                          \
-    do {                                                                                           \
-        QTRY_COMPARE_WITH_TIMEOUT(vantorel::ModelTask::activeCount(), 0, 30000);    \
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);                      \
-    } while (false)
 
 } // namespace
 
@@ -167,7 +162,7 @@ private slots:
         QSignalSpy ended(model.get(), &Model::analysisEnded);
         model->performQuantitativeAnalysis();
         if (valid) {
-            QVERIFY(ended.wait(60000));
+            QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
             QVERIFY(model->errorMessage() != Model::kFormatMessage);
             QCOMPARE(klineRequests().size(), size_t(1));
             QCOMPARE(QString::fromStdString(klineRequests()[0].symbol), symbol);
@@ -253,7 +248,7 @@ private slots:
         model->updateTimeFrame(QStringLiteral("1h"));
         model->updateSelectedIndicators(kBoth);
         model->performQuantitativeAnalysis(); // ignored: one is running
-        QVERIFY(ended.wait(60000));
+        QVERIFY(ended.wait(vantorel::test::kScanTimeoutMs));
         WAIT_FOR_WORKERS();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(klineRequests().size(), size_t(1));

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-// What the holdings view tests share: a model of the test exchange that never rescans by
-// itself and rows to store or show.
-namespace HoldingsViewFixture {
+// What the holdings tests share: a model of the test exchange that never rescans by itself
+// and rows to store or show.
+namespace HoldingsFixture {
 
 inline const std::string kPositionRatio = "/futures/data/topLongShortPositionRatio";
 
@@ -37,4 +37,4 @@ inline SymbolData row(const std::string &symbol, const std::string &ratio)
     return {symbol, ratio, "0.45", "0.55", "1.0", "0.0001", "0.9", "0.47", "0.53"};
 }
 
-} // namespace HoldingsViewFixture
+} // namespace HoldingsFixture
