@@ -17,6 +17,7 @@
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
+#include "client/UrlSession.h"
 #include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
 #include "ChartGallery.h"
@@ -95,6 +96,8 @@ int main(int argc, char *argv[])
     // Before the first client call, which reads the base URL once.
     setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
 
+    // Outlives the application object, whose end joins every request thread.
+    const UrlSessionScope session;
     QApplication application(argc, argv);
     QTemporaryDir preferences;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
