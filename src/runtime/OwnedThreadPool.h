@@ -14,7 +14,7 @@ namespace vantorel {
 // threads before the exit handlers tear down what those threads still use. Joined means
 // ended for good: a thread's per-thread state (its connection handles, the TLS library's
 // per-thread data) is released while it ends, after its last job, and join() waits for that
-// too. Safe from any thread but its own workers' join().
+// too. start() is safe from any thread, join() from any thread but the pool's own.
 class OwnedThreadPool
 {
 public:
