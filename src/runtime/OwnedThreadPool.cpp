@@ -18,8 +18,8 @@ OwnedThreadPool::~OwnedThreadPool()
 
 void OwnedThreadPool::start(std::function<void()> job)
 {
-    std::unique_lock lock(m_mutex);
-    joinEnded(lock);
+    const std::lock_guard lock(m_mutex);
+    joinEnded();
     m_queue.push_back(std::move(job));
     if (m_idle >= static_cast<int>(m_queue.size())) {
         m_work.notify_one();
@@ -47,23 +47,18 @@ void OwnedThreadPool::join()
     m_joining = false;
 }
 
-void OwnedThreadPool::joinEnded(std::unique_lock<std::mutex> &lock)
+void OwnedThreadPool::joinEnded()
 {
-    if (m_ended.empty())
-        return;
-    std::vector<std::thread> ended;
+    // Under the lock, so that a join() meanwhile cannot miss them: these threads have left
+    // serve() and need the lock no more.
     for (const std::thread::id id : std::exchange(m_ended, {})) {
         const auto thread = std::find_if(m_threads.begin(), m_threads.end(),
                                          [id](const std::thread &candidate) { return candidate.get_id() == id; });
         if (thread != m_threads.end()) {
-            ended.push_back(std::move(*thread));
+            thread->join();
             m_threads.erase(thread);
         }
     }
-    lock.unlock();
-    for (std::thread &thread : ended)
-        thread.join();
-    lock.lock();
 }
 
 void OwnedThreadPool::serve()

@@ -34,8 +34,8 @@ public:
 
 private:
     void serve();
-    // Joins the threads that have ended on their own (kept idle too long). Outside m_mutex.
-    void joinEnded(std::unique_lock<std::mutex> &lock);
+    // Joins the threads that have ended on their own (kept idle too long). Under m_mutex.
+    void joinEnded();
 
     const int m_maxThreads;
     const std::chrono::milliseconds m_keepIdle;
