@@ -11,6 +11,7 @@
 #include "SilencedStdout.h"
 #include "app/VantorelApp.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "kit/analysis/AnalysisResultCard.h"
 #include "kit/analysis/AnalysisResultsGrid.h"
 #include "kit/charts/ChartSlot.h"
@@ -172,6 +173,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Outlives the application object, whose end joins every request thread.
+    const UrlSessionScope session;
     QApplication app(argc, argv);
     // The program's own style, palette and fonts, as the window draws with them.
     VantorelApp::setUpApplication();

@@ -21,6 +21,7 @@
 #include "app/ModernConnectionStatusView.h"
 #include "app/VantorelApp.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "kit/DesignSystem.h"
 #include "kit/RadarScanningView.h"
 #include "runtime/ConnectionMonitor.h"
@@ -424,6 +425,8 @@ int main(int argc, char **argv)
     // Offscreen unless told otherwise (e.g. QT_QPA_PLATFORM=xcb under a virtual display).
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     {
+        // Outlives the application object, whose end joins every request thread.
+        const UrlSessionScope session;
         QApplication application(argc, argv);
         // The market overview saves its snapshot: preferences live in a folder of this run, so
         // a snapshot of an earlier run never replaces the radar and none is left behind.

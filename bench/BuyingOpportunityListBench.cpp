@@ -7,6 +7,7 @@
 // scrolling through the whole list.
 #include "analysis/ScanIndicators.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "runtime/ModelBase.h"
 #include "screens/buying_opportunity/BuyingOpportunityHeaderView.h"
 #include "screens/buying_opportunity/BuyingOpportunityInlineDataModel.h"
@@ -226,6 +227,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Outlives the application object, whose end joins every request thread.
+    const UrlSessionScope session;
     QApplication app(argc, argv);
     if (!vantorel::scan::passesScanTest(vantorel::scan::indicatorsFromCloses(matchingCloses()))) {
         std::fprintf(stderr, "the served candles do not pass the scan's test\n");

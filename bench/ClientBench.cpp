@@ -1,6 +1,7 @@
 // Decoding throughput of the large replies, and the client's own cost per request on one
 // kept-alive loopback connection.
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "client/WireRecords.h"
 #include "support/TestServer.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
 {
     TestServer server;
     g_server = &server;
+    const UrlSessionScope session;
     setenv("VANTOREL_API_BASE_URL", server.baseURL().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

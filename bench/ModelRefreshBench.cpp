@@ -8,6 +8,7 @@
 // the network's own delay (goal: at most 1.05).
 #include "SilencedStdout.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "runtime/ModelTask.h"
@@ -115,6 +116,8 @@ int main(int argc, char **argv)
 {
     // The holdings scan saves its snapshot; keep it out of the user's own preferences.
     QStandardPaths::setTestModeEnabled(true);
+    // Outlives the application object, whose end joins every request thread.
+    const UrlSessionScope session;
     QCoreApplication app(argc, argv);
     LocalExchange::Options options;
     options.contracts = 300;

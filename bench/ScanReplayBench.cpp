@@ -5,6 +5,7 @@
 // exchange add nothing to the network's own delay (goal: at most 1.05).
 #include "SilencedStdout.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "support/LocalExchange.h"
 #include "SilencedStdout.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     options.latencyMs = kLatencyMs;
     LocalExchange exchange(options);
     g_exchange = &exchange;
+    const UrlSessionScope session;
     // Must happen before the client first reads its base URL.
     setenv("VANTOREL_API_BASE_URL", exchange.baseURL().c_str(), 1);
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 #include "ContentView.h"
 #include "VantorelApp.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
+    // Outlives the application object, whose end joins every request thread.
+    const UrlSessionScope session;
     QApplication application(argc, argv);
     VantorelApp::setUpApplication();
     VantorelApp app(std::move(options));

@@ -9,6 +9,8 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -20,6 +22,8 @@
 
 namespace {
 
+// What a UrlSessionScope holds: libcurl itself and the share handle with the caches every
+// request uses, and the count of threads whose transfer handles are attached to it.
 class SharedCurl
 {
 public:
@@ -34,13 +38,32 @@ public:
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
-    // The share handle lives until the process ends: requests may still run on worker
-    // threads while static objects are destroyed.
+    // Only once no transfer handle is attached: closes the cached connections, then libcurl.
+    ~SharedCurl()
+    {
+        curl_share_cleanup(m_share);
+        curl_global_cleanup();
+    }
+    SharedCurl(const SharedCurl &) = delete;
+    SharedCurl &operator=(const SharedCurl &) = delete;
+
     CURLSH *share() const { return m_share; }
 
-    std::atomic<long> connectSeconds{30};
-    std::atomic<long> idleSeconds{60};
-    std::atomic<long> totalSeconds{30};
+    void attach()
+    {
+        const std::lock_guard lock(m_handlesMutex);
+        ++m_attachedThreads;
+    }
+    void detach()
+    {
+        const std::lock_guard lock(m_handlesMutex);
+        --m_attachedThreads;
+    }
+    bool attached() const
+    {
+        const std::lock_guard lock(m_handlesMutex);
+        return m_attachedThreads > 0;
+    }
 
 private:
     static void lock(CURL *, curl_lock_data data, curl_lock_access, void *self)
@@ -55,12 +78,34 @@ private:
     static constexpr size_t kLocks = CURL_LOCK_DATA_LAST;
     std::array<std::mutex, kLocks> m_locks;
     CURLSH *m_share = nullptr;
+    mutable std::mutex m_handlesMutex;
+    int m_attachedThreads = 0;
 };
 
-SharedCurl &sharedCurl()
+// The open scope's session; null while none is open.
+std::atomic<SharedCurl *> g_session{nullptr};
+
+struct SessionTimeouts
 {
-    static SharedCurl *instance = new SharedCurl; // intentionally never destroyed
-    return *instance;
+    std::atomic<long> connectSeconds{30};
+    std::atomic<long> idleSeconds{60};
+    std::atomic<long> totalSeconds{30};
+};
+
+SessionTimeouts &sessionTimeouts()
+{
+    static SessionTimeouts timeouts;
+    return timeouts;
+}
+
+SharedCurl &openSession()
+{
+    SharedCurl *session = g_session.load();
+    if (!session) {
+        std::fputs("A request was made with no UrlSessionScope open: main() opens one before any request.\n", stderr);
+        std::abort();
+    }
+    return *session;
 }
 
 constexpr long kMaxIdleConnections = 32;
@@ -68,11 +113,12 @@ constexpr long kMaxIdleConnections = 32;
 // One transfer handle and one multi handle per thread, reused for each request: making
 // fresh ones costs more than the request itself on a kept-alive loopback connection. The
 // multi handle's poll can be woken from another thread, which is how a stop ends a
-// request that is waiting for bytes.
+// request that is waiting for bytes. Released when the thread ends (or closes the session).
 struct ThreadCurl
 {
-    ThreadCurl() : multi(curl_multi_init()), easy(curl_easy_init())
+    explicit ThreadCurl(SharedCurl &session) : session(session), multi(curl_multi_init()), easy(curl_easy_init())
     {
+        session.attach();
         // The shared connection cache keeps as many idle connections as the market overview
         // runs requests at once, so its next burst reuses them instead of opening new ones.
         // The limit is the multi handle's: left unset, it would be four per thread's handle,
@@ -86,19 +132,24 @@ struct ThreadCurl
             curl_multi_cleanup(multi);
         if (easy)
             curl_easy_cleanup(easy);
+        session.detach();
     }
     ThreadCurl(const ThreadCurl &) = delete;
     ThreadCurl &operator=(const ThreadCurl &) = delete;
 
+    SharedCurl &session;
     CURLM *multi = nullptr;
     CURL *easy = nullptr;
 };
 
-ThreadCurl &threadCurl()
+thread_local std::unique_ptr<ThreadCurl> t_curl;
+
+ThreadCurl &threadCurl(SharedCurl &session)
 {
-    sharedCurl(); // initialises libcurl before the first handle
-    thread_local ThreadCurl handles;
-    return handles;
+    // Handles of an earlier session (left in place because this thread outlived it) are not reused.
+    if (!t_curl || &t_curl->session != &session)
+        t_curl = std::make_unique<ThreadCurl>(session);
+    return *t_curl;
 }
 
 thread_local RequestStopScope *t_innermostScope = nullptr;
@@ -332,13 +383,14 @@ HttpReply UrlSession::get(const std::string &url)
         throw ApiError::badUrl();
     UrlParts current = *origin;
 
-    SharedCurl &shared = sharedCurl();
-    ThreadCurl &curl = threadCurl();
+    SharedCurl &shared = openSession();
+    ThreadCurl &curl = threadCurl(shared);
     if (!curl.easy || !curl.multi)
         throw ApiError::transport(ApiError::kUnknownCode, "An unknown error occurred.");
     const StopWakers wakers(RequestStopScope::openStopTokens(), curl.multi);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(shared.totalSeconds.load());
+    const SessionTimeouts &limits = sessionTimeouts();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.totalSeconds.load());
     std::set<std::string> visited{url};
     for (int redirects = 0;; ++redirects) {
         const auto left =
@@ -358,9 +410,9 @@ HttpReply UrlSession::get(const std::string &url)
         curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
         // Each redirect is checked here before it is followed.
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, shared.connectSeconds.load());
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds.load());
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, shared.idleSeconds.load());
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.idleSeconds.load());
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
         // Refuses an announced length over the cap before any of the body arrives.
         curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
@@ -401,16 +453,38 @@ HttpReply UrlSession::get(const std::string &url)
 
 void UrlSession::setTimeouts(Timeouts timeouts)
 {
-    sharedCurl().connectSeconds = static_cast<long>(timeouts.connect.count());
-    sharedCurl().idleSeconds = static_cast<long>(timeouts.idle.count());
-    sharedCurl().totalSeconds = static_cast<long>(timeouts.total.count());
+    SessionTimeouts &limits = sessionTimeouts();
+    limits.connectSeconds = static_cast<long>(timeouts.connect.count());
+    limits.idleSeconds = static_cast<long>(timeouts.idle.count());
+    limits.totalSeconds = static_cast<long>(timeouts.total.count());
 }
 
 UrlSession::Timeouts UrlSession::timeouts()
 {
-    return {std::chrono::seconds(sharedCurl().connectSeconds.load()),
-            std::chrono::seconds(sharedCurl().idleSeconds.load()),
-            std::chrono::seconds(sharedCurl().totalSeconds.load())};
+    const SessionTimeouts &limits = sessionTimeouts();
+    return {std::chrono::seconds(limits.connectSeconds.load()), std::chrono::seconds(limits.idleSeconds.load()),
+            std::chrono::seconds(limits.totalSeconds.load())};
+}
+
+UrlSessionScope::UrlSessionScope()
+{
+    if (g_session.load()) {
+        std::fputs("A UrlSessionScope was opened while another one is open.\n", stderr);
+        std::abort();
+    }
+    g_session = new SharedCurl;
+}
+
+UrlSessionScope::~UrlSessionScope()
+{
+    SharedCurl *session = g_session.exchange(nullptr);
+    t_curl.reset();
+    if (session->attached()) {
+        // Left in place for the threads still holding handles; they may yet use them.
+        std::fputs("The HTTP session closed while request threads still run; libcurl stays set up.\n", stderr);
+        return;
+    }
+    delete session;
 }
 
 std::string percentEncodeQueryValue(std::string_view value)

@@ -20,7 +20,8 @@ struct HttpReply
 // The process-wide HTTP session every request goes through: one libcurl setup whose
 // connection, DNS and TLS-session caches are shared, so requests one after another reuse
 // one connection. TLS verification stays on; proxies come from the usual environment
-// variables. Blocking and thread-safe; each calling thread keeps its own transfer handles.
+// variables. Blocking and thread-safe; each calling thread keeps its own transfer handles
+// until it ends. Requests need an open UrlSessionScope.
 //
 // Every request is bounded: it ends within Timeouts::total, its reply body (after
 // decompression) within kMaxReplyBytes and its headers within kMaxHeaderBytes, and it ends
@@ -50,6 +51,24 @@ public:
     static constexpr int kMaxRedirects = 5;
     // The longest ban the exchange announces: three days.
     static constexpr int kMaxRetryAfterSeconds = 259200;
+};
+
+// The HTTP session's life: libcurl (and the TLS library under it) is set up when the scope
+// opens and torn down when it closes, each exactly once and on one thread. main() opens it
+// first, on the main thread before any request thread exists, and closes it last, once every
+// request thread has been joined: so neither setting up nor tearing down can race a request
+// thread's own start or end, and the exit handlers find nothing left running. A request with
+// no scope open is a fault of the program and aborts it. One scope at a time.
+class UrlSessionScope
+{
+public:
+    UrlSessionScope();
+    // Releases the calling thread's handles and the shared caches (their connections close)
+    // and ends libcurl. A request thread still holding handles leaves everything in place,
+    // with a line on standard error: tearing down under it would crash it.
+    ~UrlSessionScope();
+    UrlSessionScope(const UrlSessionScope &) = delete;
+    UrlSessionScope &operator=(const UrlSessionScope &) = delete;
 };
 
 // While alive, makes every request on the current thread end promptly with

@@ -12,6 +12,11 @@ ModelBase::ModelBase(QObject *parent) : QObject(parent)
 ModelBase::~ModelBase()
 {
     m_release.request_stop();
+    std::deque<std::function<void()>> dropped;
+    {
+        const std::lock_guard lock(m_postedMutex);
+        dropped.swap(m_posted);
+    }
 }
 
 std::shared_ptr<ModelBase> ModelBase::keepAlive()
@@ -25,7 +30,7 @@ void ModelBase::release()
 {
     if (QThread::currentThread() != thread()) {
         // Timers and published state belong to the model's own thread.
-        QMetaObject::invokeMethod(this, &ModelBase::release, Qt::QueuedConnection);
+        post([this] { release(); });
         return;
     }
     if (m_released)
@@ -34,6 +39,29 @@ void ModelBase::release()
     stopRepeatingTimer();
     m_release.request_stop();
     released();
+}
+
+void ModelBase::post(std::function<void()> batch)
+{
+    {
+        const std::lock_guard lock(m_postedMutex);
+        m_posted.push_back(std::move(batch));
+    }
+    // One queued call per batch: each runs in its place among the events posted around it.
+    QMetaObject::invokeMethod(this, "runPostedBatch", Qt::QueuedConnection);
+}
+
+void ModelBase::runPostedBatch()
+{
+    std::function<void()> batch;
+    {
+        const std::lock_guard lock(m_postedMutex);
+        if (m_posted.empty())
+            return;
+        batch = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
+    batch();
 }
 
 void ModelBase::startRepeatingTimer(std::chrono::milliseconds interval, std::function<void()> fire)

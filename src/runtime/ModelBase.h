@@ -3,8 +3,10 @@
 #include <QObject>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <utility>
 
@@ -38,6 +40,14 @@ public:
     // then released() runs. Called by makeModel()'s owning pointer; once only.
     void release();
 
+    // Runs `batch` on the model's thread from its event loop, in the order posted and after
+    // the events posted before it. Dropped (destroyed on the model's thread, never run) when
+    // the model goes first. Safe from any thread. The batch passes under a lock of the
+    // program's own and the queued call that wakes the model's thread is made by Qt from a
+    // name, so nothing the poster wrote travels inside Qt's queue: Qt orders the hand-over
+    // too, but ThreadSanitizer cannot see inside Qt.
+    void post(std::function<void()> batch);
+
 protected:
     // What a model does besides the common stop when its owner lets it go.
     virtual void released() {}
@@ -47,7 +57,13 @@ protected:
     void startRepeatingTimer(std::chrono::milliseconds interval, std::function<void()> fire);
     void stopRepeatingTimer();
 
+private slots:
+    // Runs the oldest posted batch.
+    void runPostedBatch();
+
 private:
+    std::mutex m_postedMutex;
+    std::deque<std::function<void()>> m_posted;
     std::stop_source m_release;
     QTimer *m_timer = nullptr;
     bool m_released = false;

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
 
 #include <atomic>
 #include <condition_variable>
@@ -26,7 +25,7 @@ std::stop_source &shutdownSource()
 OwnedThreadPool &taskThreads()
 {
     // Long scans hold their thread for minutes; short tasks must not wait behind them.
-    static auto *threads = new OwnedThreadPool(32, 30'000); // outlives every task; see shutdown()
+    static auto *threads = new OwnedThreadPool(32, std::chrono::seconds(30)); // outlives every task; see shutdown()
     return *threads;
 }
 
@@ -48,8 +47,8 @@ void registerShutdownOnce()
     std::call_once(once, [] { qAddPostRoutine(shutdownAtApplicationExit); });
 }
 
-// Whether the posted batch ran; signalled when the last copy of the posted call is
-// destroyed, so a call that Qt discards (receiver gone) also wakes the waiting worker.
+// Whether the posted batch ran; signalled when the posted call is destroyed, so a call
+// that is dropped (model gone) also wakes the waiting worker.
 struct BatchCompletion
 {
     std::mutex mutex;
@@ -97,7 +96,7 @@ int ModelTask::activeCount()
     return activeTasks().load();
 }
 
-ModelTask::ModelTask(QObject *model, std::stop_token shutdown, std::stop_token release)
+ModelTask::ModelTask(ModelBase *model, std::stop_token shutdown, std::stop_token release)
     : m_model(model)
     , m_shutdownLink(std::move(shutdown), std::function<void()>([this] { m_stop.request_stop(); }))
 {
@@ -114,7 +113,7 @@ bool ModelTask::start(ModelBase *model, Work work, Ending ending)
     registerShutdownOnce();
     const std::stop_token release = ending == Ending::withOwner ? model->releaseToken() : std::stop_token();
     ++activeTasks();
-    taskThreads().pool()->start([model, release, keepAlive = std::move(keepAlive), work = std::move(work)]() mutable {
+    taskThreads().start([model, release, keepAlive = std::move(keepAlive), work = std::move(work)]() mutable {
         {
             ModelTask task(model, shutdownToken(), release);
             // A stop ends the task's transfers in flight at once, whatever the network does.
@@ -138,14 +137,11 @@ bool ModelTask::onMain(std::function<void()> batch)
     }
     auto completion = std::make_shared<BatchCompletion>();
     auto signal = std::make_shared<BatchSignal>(completion);
-    QMetaObject::invokeMethod(
-        m_model,
-        [batch = std::move(batch), signal, completion]() {
-            batch();
-            const std::lock_guard lock(completion->mutex);
-            completion->ran = true;
-        },
-        Qt::QueuedConnection);
+    m_model->post([batch = std::move(batch), signal, completion]() {
+        batch();
+        const std::lock_guard lock(completion->mutex);
+        completion->ran = true;
+    });
     signal.reset();
 
     std::unique_lock lock(completion->mutex);
@@ -155,7 +151,7 @@ bool ModelTask::onMain(std::function<void()> batch)
 
 void ModelTask::postToMain(std::function<void()> batch)
 {
-    QMetaObject::invokeMethod(m_model, std::move(batch), Qt::QueuedConnection);
+    m_model->post(std::move(batch));
 }
 
 bool ModelTask::stopRequested() const

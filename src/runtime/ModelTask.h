@@ -57,9 +57,9 @@ public:
     static int activeCount();
 
 private:
-    ModelTask(QObject *model, std::stop_token shutdown, std::stop_token release);
+    ModelTask(ModelBase *model, std::stop_token shutdown, std::stop_token release);
 
-    QObject *m_model;
+    ModelBase *m_model;
     std::stop_source m_stop;
     std::stop_callback<std::function<void()>> m_shutdownLink;
     std::optional<std::stop_callback<std::function<void()>>> m_releaseLink;

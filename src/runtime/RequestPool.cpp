@@ -2,8 +2,6 @@
 
 #include "OwnedThreadPool.h"
 
-#include <QThreadPool>
-
 #include <algorithm>
 
 namespace vantorel {
@@ -15,7 +13,7 @@ namespace {
 // which costs time but never correctness, since any one slot works the whole queue.
 OwnedThreadPool &slotThreads()
 {
-    static auto *threads = new OwnedThreadPool(32, -1); // outlives every run; see shutdownThreads()
+    static auto *threads = new OwnedThreadPool(32, OwnedThreadPool::kKeepForGood); // outlives every run; see shutdownThreads()
     return *threads;
 }
 
@@ -59,13 +57,12 @@ void RequestPool::run()
         std::condition_variable done;
         int left = 0;
     } lent;
-    QThreadPool *pool = slotThreads().pool();
     for (int i = 1; i < m_slots; ++i) {
         {
             const std::lock_guard lock(lent.mutex);
             ++lent.left;
         }
-        pool->start([this, &lent] {
+        slotThreads().start([this, &lent] {
             work();
             const std::lock_guard lock(lent.mutex);
             if (--lent.left == 0)

@@ -26,8 +26,13 @@ constexpr size_t kMiB = size_t(1024) * 1024;
 // The peak resident size of this process since resetPeakMemory(), from the kernel's record.
 struct PeakMemory
 {
+    // False when the peak cannot be measured here: the kernel refuses the reset, or the
+    // build is ThreadSanitizer's, whose shadow memory grows with every byte touched.
     static bool reset()
     {
+#if defined(__SANITIZE_THREAD__)
+        return false;
+#endif
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5";
         clear.flush();
@@ -197,7 +202,7 @@ TEST(HostileServerMemory, aGzipBombNeverHoldsMoreThanTheCap)
         c.send(kOkHead + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
     });
     if (!PeakMemory::reset())
-        GTEST_SKIP() << "the peak resident size cannot be reset here";
+        GTEST_SKIP() << "the peak resident size cannot be measured here";
     const size_t before = PeakMemory::currentBytes();
     const std::optional<ApiError> error = requestFailure(server.baseURL() + "/fapi/v1/exchangeInfo");
     const size_t peak = PeakMemory::peakBytes();
@@ -220,7 +225,7 @@ TEST(HostileServerMemory, decodingABodyOfZerosStaysNearTheBodysSize)
     body.back() = ']';
     body += '}';
     if (!PeakMemory::reset())
-        GTEST_SKIP() << "the peak resident size cannot be reset here";
+        GTEST_SKIP() << "the peak resident size cannot be measured here";
     const size_t before = PeakMemory::currentBytes();
     EXPECT_TRUE(decodeRecord<ExchangeInfo>(body).symbols.empty());
     const size_t peak = PeakMemory::peakBytes();

@@ -1,6 +1,7 @@
 // A scan waits out the exchange's pause (asked for 31 years, held to three days) when the
 // program quits: shutting the model tasks down must end it at once, not after the pause.
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "runtime/ModelTask.h"
 #include "runtime/RateLimitGate.h"
 #include "screens/holdings/FuturesDataModel.h"
@@ -25,6 +26,7 @@ int fail(const char *what)
 int main(int argc, char **argv)
 {
     const IsolatedPreferences preferences;
+    const UrlSessionScope session;
     QCoreApplication app(argc, argv);
     LocalExchange &exchange = keptExchange(80);
     LocalExchange::Fault limited;

@@ -6,6 +6,7 @@
 // analysis, on a thread of its own).
 #include "app/DataManager.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "runtime/ModelTask.h"
 #include "runtime/SnapshotCache.h"
 #include "screens/factor_analysis/FactorAnalysisDataModel.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     const QTemporaryDir preferences;
     vantorel::SnapshotStore::setFolder(preferences.path());
+    const UrlSessionScope session;
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     g_server = new TestServer;
 

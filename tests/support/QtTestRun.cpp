@@ -1,5 +1,7 @@
 #include "QtTestRun.h"
 
+#include "TestExchange.h"
+#include "client/UrlSession.h"
 #include "runtime/ModelTask.h"
 #include "runtime/SnapshotCache.h"
 
@@ -70,6 +72,8 @@ int main(int argc, char **argv)
 
     int failures = 0;
     {
+        // Outlives the application object and the workers, which end before it does.
+        const UrlSessionScope session;
         QApplication application(argc, argv);
         QApplication::setOrganizationName(QStringLiteral("Vantorel"));
         QApplication::setApplicationName(QStringLiteral("Vantorel"));
@@ -110,5 +114,7 @@ int main(int argc, char **argv)
         // Workers end and their models go before the application object does.
         vantorel::ModelTask::shutdown();
     }
+    // The session has closed its connections: the exchange's threads end at once.
+    stopTestExchange();
     return failures == 0 ? 0 : 1;
 }

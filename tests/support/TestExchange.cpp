@@ -12,6 +12,9 @@ LocalExchange::Options &pendingOptions()
     return options;
 }
 
+std::mutex g_exchangeMutex;
+LocalExchange *g_exchange = nullptr; // from the first use until stopTestExchange()
+
 } // namespace
 
 namespace vantorel::test {
@@ -21,14 +24,21 @@ void setTestExchangeOptions(LocalExchange::Options options)
     pendingOptions() = std::move(options);
 }
 
+void stopTestExchange()
+{
+    const std::lock_guard lock(g_exchangeMutex);
+    delete g_exchange;
+    g_exchange = nullptr;
+}
+
 } // namespace vantorel::test
 
 LocalExchange &testExchange()
 {
-    // Never destroyed: the client's shared connection cache keeps its connections open to
-    // the end of the program.
-    static LocalExchange *exchange = new LocalExchange(pendingOptions());
-    return *exchange;
+    const std::lock_guard lock(g_exchangeMutex);
+    if (!g_exchange)
+        g_exchange = new LocalExchange(pendingOptions());
+    return *g_exchange;
 }
 
 std::shared_ptr<BinanceAPI> testClient()

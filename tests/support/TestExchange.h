@@ -12,6 +12,10 @@ namespace vantorel::test {
 // Options the exchange starts with; set from a TestSetup, before the exchange's first use.
 void setTestExchangeOptions(LocalExchange::Options options);
 
+// Stops the exchange and joins its threads; main() calls it once the HTTP session has closed
+// every connection to it.
+void stopTestExchange();
+
 } // namespace vantorel::test
 
 LocalExchange &testExchange();

@@ -19,6 +19,7 @@
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "kit/GradientScanButton.h"
 #include "support/LocalExchange.h"
 #include "ChartGallery.h"
@@ -94,6 +95,8 @@ int main(int argc, char *argv[])
 {
     LocalExchange exchange;
 
+    // Outlives the application object, whose end joins every request thread.
+    const UrlSessionScope session;
     QApplication application(argc, argv);
     QTemporaryDir preferences;
     vantorel::SnapshotStore::setFolder(preferences.path());

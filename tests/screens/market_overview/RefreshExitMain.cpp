@@ -2,6 +2,7 @@
 // main() at once. Run many times side by side (see CMakeLists.txt): no worker may still be
 // ending while the program's exit handlers run, whatever the order of returns.
 #include "client/BinanceAPI.h"
+#include "client/UrlSession.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "support/WholeProgramTest.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
     const IsolatedPreferences preferences;
+    const UrlSessionScope session;
     QCoreApplication app(argc, argv);
     LocalExchange &exchange = keptExchange(80);
 
