@@ -178,7 +178,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The program's own style, palette and fonts, as the window draws with them.
     VantorelApp::setUpApplication();
-    // Never destroyed: the client's connection cache keeps its connections open to the end.
+    // Never destroyed: the client's request threads keep their connections open to the end.
     auto *exchange = new LocalExchange();
     g_client = std::make_shared<BinanceAPI>(exchange->baseURL());
     benchmark::Initialize(&argc, argv);

@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     LocalExchange::Options options;
     options.contracts = 300;
     options.latencyMs = kLatencyMs;
-    // Never destroyed: the client's connection cache keeps its connections open to the end.
+    // Never destroyed: the client's request threads keep their connections open to the end.
     g_exchange = new LocalExchange(options);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

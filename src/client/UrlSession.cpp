@@ -22,8 +22,11 @@
 
 namespace {
 
-// What a UrlSessionScope holds: libcurl itself and the share handle with the caches every
-// request uses, and the count of threads whose transfer handles are attached to it.
+// What a UrlSessionScope holds: libcurl itself and the share handle with the DNS and TLS
+// session caches every request uses, and the count of threads whose transfer handles are
+// attached to it. Live connections are not shared: libcurl does not support one connection
+// cache used by threads that transfer at the same time, so each thread's multi handle keeps
+// its own connections (a sequential scan runs on one thread and so still reuses one).
 class SharedCurl
 {
 public:
@@ -34,11 +37,10 @@ public:
         curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &SharedCurl::lock);
         curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &SharedCurl::unlock);
         curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
-    // Only once no transfer handle is attached: closes the cached connections, then libcurl.
+    // Only once no transfer handle is attached (each closed its own connections), then libcurl.
     ~SharedCurl()
     {
         curl_share_cleanup(m_share);
@@ -108,7 +110,9 @@ SharedCurl &openSession()
     return *session;
 }
 
-constexpr long kMaxIdleConnections = 32;
+// Idle connections a thread keeps: its requests all go to one exchange, and a redirect may
+// leave a second connection open beside the first.
+constexpr long kMaxIdleConnections = 4;
 
 // One transfer handle and one multi handle per thread, reused for each request: making
 // fresh ones costs more than the request itself on a kept-alive loopback connection. The
@@ -119,10 +123,6 @@ struct ThreadCurl
     explicit ThreadCurl(SharedCurl &session) : session(session), multi(curl_multi_init()), easy(curl_easy_init())
     {
         session.attach();
-        // The shared connection cache keeps as many idle connections as the market overview
-        // runs requests at once, so its next burst reuses them instead of opening new ones.
-        // The limit is the multi handle's: left unset, it would be four per thread's handle,
-        // and sixteen threads at once would close and reopen a connection per request.
         if (multi)
             curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
     }

@@ -17,11 +17,11 @@ struct HttpReply
     std::optional<int> retryAfterSeconds; // Retry-After in seconds, when a 429/418 reply carried a readable one
 };
 
-// The process-wide HTTP session every request goes through: one libcurl setup whose
-// connection, DNS and TLS-session caches are shared, so requests one after another reuse
+// The process-wide HTTP session every request goes through: one libcurl setup whose DNS and
+// TLS-session caches are shared. Each calling thread keeps its own transfer handles and its
+// own kept-alive connections until it ends, so requests one after another on a thread reuse
 // one connection. TLS verification stays on; proxies come from the usual environment
-// variables. Blocking and thread-safe; each calling thread keeps its own transfer handles
-// until it ends. Requests need an open UrlSessionScope.
+// variables. Blocking and thread-safe. Requests need an open UrlSessionScope.
 //
 // Every request is bounded: it ends within Timeouts::total, its reply body (after
 // decompression) within kMaxReplyBytes and its headers within kMaxHeaderBytes, and it ends
@@ -63,7 +63,7 @@ class UrlSessionScope
 {
 public:
     UrlSessionScope();
-    // Releases the calling thread's handles and the shared caches (their connections close)
+    // Releases the calling thread's handles (its connections close) and the shared caches
     // and ends libcurl. A request thread still holding handles leaves everything in place,
     // with a line on standard error: tearing down under it would crash it.
     ~UrlSessionScope();

@@ -4,7 +4,7 @@
 
 TestServer &testServer()
 {
-    // Never destroyed: the client's shared connection cache keeps its connections open to
+    // Never destroyed: the client's request threads keep their connections open to
     // the end of the program.
     static TestServer *server = new TestServer;
     return *server;

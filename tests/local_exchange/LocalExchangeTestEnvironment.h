@@ -6,7 +6,7 @@
 // that change its faults clear them again.
 inline LocalExchange &sharedExchange()
 {
-    // Never destroyed: the client's shared connection cache keeps its connections open to
+    // Never destroyed: the client's request threads keep their connections open to
     // the end of the program.
     static LocalExchange *exchange = new LocalExchange;
     return *exchange;

@@ -26,7 +26,7 @@
 #include <string>
 
 namespace {
-// Never destroyed: the client's shared connection cache keeps its connections open to the end.
+// Never destroyed: the client's request threads keep their connections open to the end.
 TestServer *g_server = nullptr;
 
 const char *const kExchangeInfo =

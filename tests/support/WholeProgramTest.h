@@ -22,8 +22,8 @@ private:
     QTemporaryDir m_folder;
 };
 
-// A local exchange of `contracts` contracts that is never destroyed: the client's shared
-// connection cache keeps its connections open to the program's end.
+// A local exchange of `contracts` contracts that is never destroyed: the client's request
+// threads keep their connections open to the program's end.
 inline LocalExchange &keptExchange(int contracts)
 {
     LocalExchange::Options options;
