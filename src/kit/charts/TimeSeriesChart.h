@@ -29,8 +29,8 @@ public:
     // No mark has a point to draw.
     bool isEmpty() const { return m_empty; }
 
-    // Room added left and right of the plot, on top of the spec's margins, so that charts
-    // stacked one over another can line their plots up (ChartStack does).
+    // Room added left and right of the plot, on top of the margins it was made with, so that
+    // charts stacked one over another can line their plots up (ChartStack does).
     void setExtraPlotRoom(int left, int right);
     // The plot as the chart lays it out without that added room.
     QRectF ownPlotArea() const;
@@ -39,7 +39,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    // The spec's background behind plot and axes, with continuous corners.
+    // The background it was made with, behind plot and axes, with continuous corners.
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void resizeEvent(QResizeEvent *event) override;
 
