@@ -215,8 +215,9 @@ void Animation::pause()
 {
     if (!m_running)
         return;
-    m_running = false;
+    // Counted while still running, so the run goes on from here when shown again.
     m_elapsedBefore = elapsed(AnimationClock::now());
+    m_running = false;
     AnimationClock::at(m_frameRate).remove(this);
 }
 

@@ -93,6 +93,7 @@ void AnimationTest::singleRunReachesItsEndAndStops()
 
 void AnimationTest::singleRunStartedOffScreenJumpsToItsEnd()
 {
+    SteppedAnimationClock clock;
     QWidget widget;
     Animation animation(&widget);
     std::vector<double> steps;
@@ -102,22 +103,33 @@ void AnimationTest::singleRunStartedOffScreenJumpsToItsEnd()
     QCOMPARE(steps, std::vector<double>{1.0});
     QVERIFY(!animation.isActive());
 
-    // Hidden half way: it holds still off screen and goes on when shown again.
+    // Hidden on the way: it holds still off screen, however long, and goes on from where it
+    // stood when shown again.
     widget.show();
     steps.clear();
     animation.start(1.0, 0.0, 60000, Motion::easeInOut(), record);
     QVERIFY(animation.isRunning());
+    clock.step(16);
     widget.hide();
     QVERIFY(animation.isActive());
     QVERIFY(!animation.isRunning());
-    const size_t stepsWhenHidden = steps.size();
+    const std::vector<double> stepsWhenHidden = steps;
+    clock.step(30000);
+    QCOMPARE(steps, stepsWhenHidden);
     widget.show();
     QVERIFY(animation.isRunning());
-    QCOMPARE(steps.size(), stepsWhenHidden);
+    QCOMPARE(steps, stepsWhenHidden);
+    clock.step(16);
+    QCOMPARE(steps.size(), stepsWhenHidden.size() + 1);
+    // One frame further on: 32 ms into the minute, where the half minute hidden would have
+    // brought it to the middle.
+    QVERIFY(steps.back() < stepsWhenHidden.back());
+    QVERIFY(steps.back() > 0.99);
 }
 
 void AnimationTest::repeatingRunTicksOnlyWhileShown()
 {
+    SteppedAnimationClock clock;
     QWidget widget;
     Animation animation(&widget);
     double last = -1;
@@ -128,16 +140,25 @@ void AnimationTest::repeatingRunTicksOnlyWhileShown()
     QVERIFY(!animation.isRunning());
     QCOMPARE(last, 0.0);
 
+    // Hidden before it was ever shown, it does not move either.
+    clock.step(250);
+    QCOMPARE(last, 0.0);
+
     widget.show();
     QVERIFY(animation.isRunning());
-    QTRY_VERIFY(last > 0.0);
+    clock.step(100);
+    QCOMPARE(last, 36.0);
     widget.hide();
     QVERIFY(!animation.isRunning());
     QVERIFY(animation.isActive());
-    const double paused = last;
+    clock.step(250);
+    QCOMPARE(last, 36.0);
     widget.show();
     QVERIFY(animation.isRunning());
-    QCOMPARE(last, paused);
+    QCOMPARE(last, 36.0);
+    // On from where it stood, not from where the hidden time would have taken it.
+    clock.step(100);
+    QCOMPARE(last, 72.0);
 
     animation.stopHere();
     QVERIFY(!animation.isActive());
