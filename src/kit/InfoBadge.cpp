@@ -11,14 +11,13 @@
 using namespace DesignSystem;
 
 namespace {
-constexpr double kTagVerticalPadding = 4;
 constexpr double kTagCornerRadius = 4;
 constexpr double kTagFillOpacity = 0.1;
 } // namespace
 
 InfoBadge::Look InfoBadge::Look::tag()
 {
-    return {Colors::primary(), QMarginsF(Spacing::sm, kTagVerticalPadding, Spacing::sm, kTagVerticalPadding),
+    return {Colors::primary(), QMarginsF(Spacing::sm, Spacing::xs, Spacing::sm, Spacing::xs),
             kTagCornerRadius, kTagFillOpacity};
 }
 

@@ -1,19 +1,31 @@
 #include "SnapshotCache.h"
 
+#include "ModelTask.h"
 #include "client/ApiError.h"
 #include "core/ConsoleLog.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantorel {
 
@@ -74,11 +86,131 @@ QSettings preferences(const QString &path)
     return QSettings(path, QSettings::NativeFormat);
 }
 
-// Why a save whose settings did not sync stored nothing.
+// Why a change whose settings did not sync stored nothing.
 std::string saveFailure(QSettings::Status status, const QString &path)
 {
     return (status == QSettings::FormatError ? "设置文件格式有误，未能写入: " : "无法写入设置文件: ") +
            path.toStdString();
+}
+
+std::string accessFailure(const QString &path)
+{
+    return saveFailure(QSettings::AccessError, path);
+}
+
+// A lock file holds a process's number and names: far less than this.
+constexpr qint64 kMaxLockBytes = 4096;
+// How long a change waits for a lock that another writer holds, and how often it asks.
+constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr std::chrono::milliseconds kLockRetry{25};
+
+// One change of the file at a time within the program (the lock file alone would make a
+// second thread poll for it).
+std::mutex g_changeMutex;
+// The time of change given to the last file written, in milliseconds. Under g_changeMutex.
+qint64 g_lastStamp = 0;
+
+// Whether a lock's path holds nothing or a regular file of a lock's size. Links are not
+// followed: a link to a device, or one that leads nowhere, is refused like the device.
+// Anything else would keep the lock from being taken for good: a FIFO waits for a writer, a
+// device never ends, a folder cannot be removed as a stale lock.
+bool lockPathUsable(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) && status.st_size <= kMaxLockBytes;
+}
+
+// Whether this program may change the file, asked of the system itself by opening it for
+// writing (never truncating it); an absent file is created by the change.
+bool writable(const QString &path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return errno == ENOENT;
+    ::close(file);
+    return true;
+}
+
+// Takes the lock the moment it is free, removing a stale one (its process has ended) on the
+// way. Gives up after kLockWait, and at once when the program is ending, so that neither a
+// change nor the program's exit waits on a lock another writer keeps.
+bool takeLock(QLockFile &lock)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const std::stop_token ending = ModelTask::shutdownToken();
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || ending.stop_requested() ||
+            std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+}
+
+// Gives the file a time of change of its own. The settings library keeps what it last read of
+// a file and reads it again only when its size or its time, to the millisecond, has changed:
+// two changes within one millisecond must still look different. Under g_changeMutex.
+void stampUniquely(const QString &path)
+{
+    g_lastStamp = std::max(QDateTime::currentMSecsSinceEpoch(), g_lastStamp + 1);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(QDateTime::fromMSecsSinceEpoch(g_lastStamp, Qt::UTC), QFileDevice::FileModificationTime);
+}
+
+// Changes the preferences file under the lock file that every writer of it takes. The change
+// is made to a copy in a private folder beside the file and then moved over it whole, so the
+// settings library never waits on the shared lock itself, and a change that would leave a
+// file this program refuses to read is not made. `keep`: the file's content is kept, else
+// replaced. `change` answers false when there is nothing to change. Gives the reason of a
+// failure, or none.
+std::optional<std::string> changePreferences(const QString &path, bool keep,
+                                             const std::function<bool(QSettings &)> &change)
+{
+    // A link to the file stays: the file it leads to is changed.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder) || !writable(target))
+        return accessFailure(path);
+    const QString lockPath = path + QStringLiteral(".lock");
+    // The lock file, and the one taken while a stale lock is removed.
+    for (const QString &usedPath : {lockPath, lockPath + QStringLiteral(".rmlock")}) {
+        if (!lockPathUsable(usedPath))
+            return "设置文件的锁文件不是普通文件: " + usedPath.toStdString();
+    }
+    // Made before the lock is asked for: a folder that cannot be written fails here at once.
+    const QTemporaryDir staging(folder + QStringLiteral("/.Vantorel.conf-XXXXXX"));
+    if (!staging.isValid())
+        return accessFailure(path);
+
+    const std::lock_guard changing(g_changeMutex);
+    QLockFile lock(lockPath);
+    if (!takeLock(lock)) {
+        return lock.error() == QLockFile::LockFailedError ? "未能取得设置文件的锁: " + lockPath.toStdString()
+                                                          : accessFailure(path);
+    }
+    const QString staged = staging.filePath(QStringLiteral("Vantorel.conf"));
+    if (keep && QFileInfo::exists(target) &&
+        !(QFile::copy(target, staged) && QFile::setPermissions(staged, QFile::permissions(target))))
+        return accessFailure(path);
+    QSettings settings(staged, QSettings::NativeFormat);
+    if (!change(settings))
+        return std::nullopt;
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return saveFailure(settings.status(), path);
+    if (QFileInfo(staged).size() > SnapshotStore::kMaxFileBytes)
+        return "设置文件将超过 " + std::to_string(SnapshotStore::kMaxFileBytes) + " 字节，未写入";
+    stampUniquely(staged);
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0)
+        return accessFailure(path);
+    // The file is gone from the copy's path: the library drops what it kept of it.
+    settings.sync();
+    return std::nullopt;
 }
 
 // The descriptions match those of the client's decoding errors.
@@ -232,25 +364,20 @@ void SnapshotStore::setFolder(const QString &folder)
 void SnapshotStore::write(const QByteArray &json, SnapshotTime lastUpdated) const
 {
     const QString path = fileName();
-    switch (fileState(path)) {
-    case FileState::notAFile:
+    const FileState state = fileState(path);
+    if (state == FileState::notAFile) {
         logLine(m_texts.saveFailed, "设置文件不是普通文件");
         return;
-    case FileState::tooLarge:
-        // Not this program's: replaced by a file holding only this snapshot.
-        if (!QFile::remove(path)) {
-            logLine(m_texts.saveFailed, saveFailure(QSettings::AccessError, path));
-            return;
-        }
-        break;
-    case FileState::usable:
-        break;
     }
-    QSettings settings = preferences(path);
-    settings.setValue(QLatin1String(m_texts.key), json);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        logLine(m_texts.saveFailed, saveFailure(settings.status(), path));
+    const QLatin1String key(m_texts.key);
+    // Not this program's when too large: replaced by a file holding only this snapshot.
+    const std::optional<std::string> failure =
+        changePreferences(path, state == FileState::usable, [&](QSettings &settings) {
+            settings.setValue(key, json);
+            return true;
+        });
+    if (failure) {
+        logLine(m_texts.saveFailed, *failure);
         return;
     }
     logLine(m_texts.saved, dateDescription(lastUpdated));
@@ -300,19 +427,30 @@ void SnapshotStore::reportLoaded(SnapshotTime lastUpdated) const
 void SnapshotStore::remove() const
 {
     const QString path = fileName();
+    std::optional<std::string> failure;
     switch (fileState(path)) {
     case FileState::notAFile:
+        failure = "设置文件不是普通文件";
         break;
     case FileState::tooLarge:
         // Its entries cannot be told apart without parsing it all.
-        QFile::remove(path);
+        if (!QFile::remove(path))
+            failure = accessFailure(path);
         break;
     case FileState::usable: {
-        QSettings settings = preferences(path);
-        settings.remove(QLatin1String(m_texts.key));
-        settings.sync();
+        const QLatin1String key(m_texts.key);
+        failure = changePreferences(path, true, [&](QSettings &settings) {
+            if (!settings.contains(key))
+                return false;
+            settings.remove(key);
+            return true;
+        });
         break;
     }
+    }
+    if (failure) {
+        logLine(m_texts.clearFailed, *failure);
+        return;
     }
     logLine(m_texts.cleared, {});
 }

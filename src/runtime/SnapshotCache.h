@@ -25,6 +25,7 @@ struct SnapshotTexts
     const char *expired;
     const char *loaded;       // + lastUpdated
     const char *cleared;
+    const char *clearFailed;  // + error
 };
 
 // Each stored record type specialises this with:
@@ -86,7 +87,10 @@ private:
 // file no larger than kMaxFileBytes, or absent: anything else at its path (a FIFO, a device,
 // a folder) could block the opening thread for good and is treated as no snapshot, reported
 // once; a larger file is not one this program wrote and is neither parsed nor kept.
-// Safe from any thread: every call uses its own settings object.
+// A save or a clear changes the file under its lock file, which must likewise be absent or a
+// small regular file, and is waited for a bounded time only; it never leaves a file larger
+// than kMaxFileBytes. Each step that fails writes its line with the reason and leaves the
+// file as it was. Safe from any thread: every call uses its own settings object.
 class SnapshotStore
 {
 public:
@@ -115,6 +119,7 @@ public:
     void reportUndecodable(const std::string &error) const;
     void reportExpired() const;
     void reportLoaded(SnapshotTime lastUpdated) const;
+    // Deletes the entry (none is no failure), or writes the clear-failure line with the reason.
     void remove() const;
 
     // Parses the top-level JSON object; none with a description for anything else.

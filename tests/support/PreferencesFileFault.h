@@ -5,13 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+
+#include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Puts something in the way of the preferences file while it lives, and clears it away when
-// it ends (the store is then empty or holds what it held). Main thread of a test.
+// it ends (the store is then empty or holds what it held). Made and ended on a test's main
+// thread; holds() answers for the thread that asks.
 class PreferencesFileFault
 {
 public:
@@ -22,6 +28,14 @@ public:
         readOnlyFile,   // the file, present, made read-only
         readOnlyFolder, // the file's folder made read-only
         folderIsAFile,  // a regular file where the file's folder belongs: no user can write there
+        // What lies at the path of the file's lock:
+        lockIsAFifo,                // a FIFO: reading it as a lock waits for a writer
+        lockIsAFolder,              // a folder: it cannot be removed as a stale lock
+        lockIsADevice,              // a link to /dev/zero: reading it as a lock never ends
+        staleLock,                  // the lock of a process that has ended
+        staleLockInReadOnlyFolder,  // that lock, in a folder made read-only: it cannot be removed
+        staleLockWithRemovalFifo,   // that lock, with a FIFO where its removal takes a lock of its own
+        heldLock,                   // the lock of a writer that keeps it
     };
 
     explicit PreferencesFileFault(Kind kind)
@@ -33,7 +47,7 @@ public:
         switch (kind) {
         case fifo:
             QFile::remove(m_path);
-            ::mkfifo(QFile::encodeName(m_path).constData(), 0600);
+            ::mkfifo(encoded(m_path), 0600);
             break;
         case folder:
             QFile::remove(m_path);
@@ -45,10 +59,35 @@ public:
         case readOnlyFolder:
             QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
             break;
-        case folderIsAFile:
+        case folderIsAFile: {
             QDir(m_folder).removeRecursively();
             QFile file(m_folder);
             file.open(QIODevice::WriteOnly);
+            break;
+        }
+        case lockIsAFifo:
+            ::mkfifo(encoded(lockPath()), 0600);
+            break;
+        case lockIsAFolder:
+            QDir().mkdir(lockPath());
+            break;
+        case lockIsADevice:
+            QFile::link(QStringLiteral("/dev/zero"), lockPath());
+            break;
+        case staleLock:
+            writeStaleLock();
+            break;
+        case staleLockInReadOnlyFolder:
+            writeStaleLock();
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
+            break;
+        case staleLockWithRemovalFifo:
+            writeStaleLock();
+            ::mkfifo(encoded(removalLockPath()), 0600);
+            break;
+        case heldLock:
+            m_heldLock.emplace(lockPath());
+            m_heldLock->lock();
             break;
         }
     }
@@ -56,15 +95,30 @@ public:
     ~PreferencesFileFault()
     {
         switch (m_kind) {
-        case fifo: {
-            // A reader still waiting at the FIFO gets an empty file: a writer opens it, the
-            // path goes, the writer closes.
-            const int writer = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NONBLOCK);
-            QFile::remove(m_path);
-            if (writer >= 0)
-                ::close(writer);
+        case fifo:
+            removeFifo(m_path);
             break;
-        }
+        case lockIsAFifo:
+            removeFifo(lockPath());
+            break;
+        case lockIsAFolder:
+            QDir().rmdir(lockPath());
+            break;
+        case lockIsADevice:
+        case staleLock:
+            QFile::remove(lockPath());
+            break;
+        case staleLockInReadOnlyFolder:
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::remove(lockPath());
+            break;
+        case staleLockWithRemovalFifo:
+            removeFifo(removalLockPath());
+            QFile::remove(lockPath());
+            break;
+        case heldLock:
+            m_heldLock->unlock();
+            break;
         case folder:
             QDir(m_path).removeRecursively();
             break;
@@ -84,28 +138,98 @@ public:
     PreferencesFileFault(const PreferencesFileFault &) = delete;
     PreferencesFileFault &operator=(const PreferencesFileFault &) = delete;
 
-    // False when the fault could not be made or does not stop this user (permissions do not
-    // bind root).
+    // False when the fault could not be made, or does not stop the calling thread: a
+    // permission stops root only while a PermissionsBindThisThread of the thread lives.
     bool holds() const
     {
         switch (m_kind) {
-        case readOnlyFile:
-            return ::access(QFile::encodeName(m_path).constData(), W_OK) != 0;
+        case readOnlyFile: {
+            const int file = ::open(encoded(m_path), O_WRONLY | O_NONBLOCK);
+            if (file >= 0)
+                ::close(file);
+            return file < 0 && errno == EACCES;
+        }
         case readOnlyFolder:
-            return ::access(QFile::encodeName(m_folder).constData(), W_OK) != 0;
+            return folderRefusesWriting();
         case fifo:
         case folder:
             return QFileInfo::exists(m_path) && !QFileInfo(m_path).isFile();
         case folderIsAFile:
             return QFileInfo(m_folder).isFile();
+        case lockIsAFifo:
+            return typeAt(lockPath()) == S_IFIFO;
+        case lockIsAFolder:
+            return typeAt(lockPath()) == S_IFDIR;
+        case lockIsADevice:
+            return typeAt(lockPath()) == S_IFLNK;
+        case staleLock:
+            return typeAt(lockPath()) == S_IFREG;
+        case staleLockInReadOnlyFolder:
+            return typeAt(lockPath()) == S_IFREG && folderRefusesWriting();
+        case staleLockWithRemovalFifo:
+            return typeAt(lockPath()) == S_IFREG && typeAt(removalLockPath()) == S_IFIFO;
+        case heldLock:
+            return m_heldLock && m_heldLock->isLocked();
         }
         return false;
     }
 
     const QString &path() const { return m_path; }
+    // The lock every writer of the file takes, and the one taken to remove a stale lock.
+    QString lockPath() const { return m_path + QStringLiteral(".lock"); }
+    QString removalLockPath() const { return lockPath() + QStringLiteral(".rmlock"); }
 
 private:
+    static const char *encoded(const QString &path)
+    {
+        thread_local QByteArray bytes;
+        bytes = QFile::encodeName(path);
+        return bytes.constData();
+    }
+
+    // The type of what lies at the path, links not followed; 0 for nothing.
+    static mode_t typeAt(const QString &path)
+    {
+        struct stat status = {};
+        return ::lstat(encoded(path), &status) == 0 ? status.st_mode & S_IFMT : 0;
+    }
+
+    // A reader still waiting at the FIFO gets an empty file: a writer opens it, the path
+    // goes, the writer closes.
+    static void removeFifo(const QString &path)
+    {
+        const int writer = ::open(encoded(path), O_RDWR | O_NONBLOCK);
+        QFile::remove(path);
+        if (writer >= 0)
+            ::close(writer);
+    }
+
+    // Whether the calling thread is refused a new entry in the file's folder.
+    bool folderRefusesWriting() const
+    {
+        const QString probe = m_folder + QStringLiteral("/.probe");
+        if (::mkdir(encoded(probe), 0700) == 0) {
+            ::rmdir(encoded(probe));
+            return false;
+        }
+        return errno == EACCES;
+    }
+
+    // The lock a process left when it ended mid-save: its number is that of a child that has
+    // ended, so no process holds it.
+    void writeStaleLock() const
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        QFile lock(lockPath());
+        if (lock.open(QIODevice::WriteOnly))
+            lock.write(QByteArray::number(child) + "\nvantorel\n\n");
+    }
+
     Kind m_kind;
     QString m_path;
     QString m_folder;
+    std::optional<QLockFile> m_heldLock;
 };

@@ -12,6 +12,7 @@ const vantorel::SnapshotTexts vantorel::SnapshotCodec<HoldingsCache>::texts{
     "大户持仓量缓存数据已过期",
     "加载大户持仓量缓存数据成功，更新时间: ",
     "大户持仓量缓存数据已清除",
+    "清除大户持仓量缓存数据失败: ",
 };
 
 namespace {

@@ -12,6 +12,7 @@ const vantorel::SnapshotTexts vantorel::SnapshotCodec<MarketOverviewCache>::text
     "市场概览缓存数据已过期",
     "加载市场概览缓存数据成功，更新时间: ",
     "市场概览缓存数据已清除",
+    "清除市场概览缓存数据失败: ",
 };
 
 void vantorel::SnapshotCodec<MarketOverviewCache>::encode(const MarketOverviewCache &snapshot, QJsonObject &object,

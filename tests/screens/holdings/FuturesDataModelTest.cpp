@@ -232,20 +232,37 @@ void FuturesDataModelTest::failedContractListIsPublishedAndSavesNothing()
     QCOMPARE(storedSnapshot(), storedBefore);
 }
 
+void FuturesDataModelTest::snapshotThatCannotBeStoredIsReportedAndTheResultStays_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString path = vantorel::SnapshotStore::fileName();
+    const QString lockNotAFile = QStringLiteral("设置文件的锁文件不是普通文件: ") + path + QStringLiteral(".lock");
+    // Faults that stop every user's save, root's too.
+    QTest::newRow("folder taken by a file")
+        << int(PreferencesFileFault::folderIsAFile) << QStringLiteral("无法写入设置文件: ") + path;
+    QTest::newRow("lock is a FIFO") << int(PreferencesFileFault::lockIsAFifo) << lockNotAFile;
+    QTest::newRow("lock is a link to a device") << int(PreferencesFileFault::lockIsADevice) << lockNotAFile;
+}
+
 void FuturesDataModelTest::snapshotThatCannotBeStoredIsReportedAndTheResultStays()
 {
-    const PreferencesFileFault fault(PreferencesFileFault::folderIsAFile);
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    const PreferencesFileFault fault{PreferencesFileFault::Kind(kind)};
     QVERIFY(fault.holds());
     auto model = makeModel();
     ConsoleCapture console;
+    QVERIFY(runScan(*model));
+    // The failed save holds up nothing: the next scan runs and ends as well.
     QVERIFY(runScan(*model));
     const QStringList lines = console.lines();
     console.restore();
 
     QVERIFY(model->filteredSymbols() == expectedRows());
     QCOMPARE(model->errorMessage(), QString());
-    QCOMPARE(lines.filter(QStringLiteral("大户持仓量数据")),
-             QStringList{QStringLiteral("缓存大户持仓量数据失败: 无法写入设置文件: ") + fault.path()});
+    const QString failed = QStringLiteral("缓存大户持仓量数据失败: ") + reason;
+    QCOMPARE(lines.filter(QStringLiteral("大户持仓量数据")), (QStringList{failed, failed}));
 }
 
 void FuturesDataModelTest::scanWhoseEveryRequestFailedIsAFailure_data()

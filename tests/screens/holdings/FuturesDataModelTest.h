@@ -13,6 +13,7 @@ private slots:
     void eachContractIsAskedInItsOrderAndNoFurther();
     void failedEnrichingRequestsLeavePlaceholders();
     void failedContractListIsPublishedAndSavesNothing();
+    void snapshotThatCannotBeStoredIsReportedAndTheResultStays_data();
     void snapshotThatCannotBeStoredIsReportedAndTheResultStays();
     void scanWhoseEveryRequestFailedIsAFailure_data();
     void scanWhoseEveryRequestFailedIsAFailure();

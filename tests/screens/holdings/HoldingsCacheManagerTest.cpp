@@ -5,7 +5,9 @@
 #include "screens/holdings/HoldingsCacheManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/PreferencesFileFault.h"
+#include "support/ThreadPermissions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -84,6 +86,16 @@ bool writeStoreFile(const QByteArray &json, qint64 size)
         content += ';' + QByteArray(size - content.size() - 1, 'x');
     QFile file(SnapshotStore::fileName());
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Writes the preferences file with only an entry of another program's, `blobBytes` bytes
+// of value long.
+bool writeForeignStoreFile(qint64 blobBytes)
+{
+    const QByteArray content = "[Foreign]\nblob=" + QByteArray(blobBytes, 'x') + '\n';
+    QFile file(SnapshotStore::fileName());
+    return blobBytes >= 0 && QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size();
 }
 
 // The preferences file's bytes as they lie on disk; empty when there is none.
@@ -299,34 +311,135 @@ void HoldingsCacheManagerTest::pathHoldingNoFileIsNeitherReadNorWritten()
              (QStringList{QStringLiteral("设置文件不是普通文件，不读取也不保存缓存数据: ") + fault.path(),
                           QStringLiteral("没有找到大户持仓量缓存数据"),
                           QStringLiteral("缓存大户持仓量数据失败: 设置文件不是普通文件"),
-                          QStringLiteral("大户持仓量缓存数据已清除")}));
+                          QStringLiteral("清除大户持仓量缓存数据失败: 设置文件不是普通文件")}));
     QVERIFY(fault.holds());
 }
 
-void HoldingsCacheManagerTest::failedSaveIsReportedAndStoresNothing_data()
+void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("read-only file") << int(PreferencesFileFault::readOnlyFile);
-    QTest::newRow("read-only folder") << int(PreferencesFileFault::readOnlyFolder);
-    QTest::newRow("folder taken by a file") << int(PreferencesFileFault::folderIsAFile);
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<QString>("reason");
+    const QString path = SnapshotStore::fileName();
+    const QString cannotWrite = QStringLiteral("无法写入设置文件: ") + path;
+    const QString lockNotAFile = QStringLiteral("设置文件的锁文件不是普通文件: ") + path + QStringLiteral(".lock");
+    struct Row
+    {
+        const char *name;
+        PreferencesFileFault::Kind kind;
+        QString reason;
+        bool alsoClear; // there is an entry left to clear
+    };
+    const Row rows[] = {
+        {"read-only file", PreferencesFileFault::readOnlyFile, cannotWrite, true},
+        {"read-only folder", PreferencesFileFault::readOnlyFolder, cannotWrite, true},
+        {"folder taken by a file", PreferencesFileFault::folderIsAFile, cannotWrite, false},
+        {"lock is a FIFO", PreferencesFileFault::lockIsAFifo, lockNotAFile, true},
+        {"lock is a folder", PreferencesFileFault::lockIsAFolder, lockNotAFile, true},
+        {"lock is a link to a device", PreferencesFileFault::lockIsADevice, lockNotAFile, true},
+        {"stale lock in a read-only folder", PreferencesFileFault::staleLockInReadOnlyFolder, cannotWrite, true},
+        {"stale lock whose removal lock is a FIFO", PreferencesFileFault::staleLockWithRemovalFifo,
+         QStringLiteral("设置文件的锁文件不是普通文件: ") + path + QStringLiteral(".lock.rmlock"), true},
+        {"lock kept by another writer", PreferencesFileFault::heldLock,
+         QStringLiteral("未能取得设置文件的锁: ") + path + QStringLiteral(".lock"), true},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("save, %s", row.name) << int(row.kind) << false << row.reason;
+        if (row.alsoClear)
+            QTest::addRow("clear, %s", row.name) << int(row.kind) << true << row.reason;
+    }
 }
 
-void HoldingsCacheManagerTest::failedSaveIsReportedAndStoresNothing()
+void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile()
 {
     QFETCH(int, kind);
+    QFETCH(bool, clear);
+    QFETCH(QString, reason);
     const HoldingsCacheManager manager = managerAt(kNow);
     manager.saveCache(HoldingsCache{{row("AUSDT", "0.8")}, kNow - 60s});
+    std::atomic<bool> done{false};
+    std::atomic<bool> held{false};
+    // Declared before the fault: should the change wait at a FIFO after all, the fault's end
+    // releases it before the thread is joined.
+    std::jthread worker;
     const PreferencesFileFault fault{PreferencesFileFault::Kind(kind)};
-    if (!fault.holds())
-        QSKIP("this user writes through read-only permissions (as root does); the row whose folder is taken by a "
-              "file makes the save fail for every user");
     const QByteArray before = storeFileBytes();
 
+    ConsoleCapture console;
+    worker = std::jthread([&] {
+        const PermissionsBindThisThread binding;
+        held = fault.holds();
+        if (held && clear)
+            manager.clearCache();
+        else if (held)
+            manager.saveCache(HoldingsCache{{row("BUSDT", "0.9")}, kNow});
+        done = true;
+    });
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, kStoreTimeoutMs);
+    const QStringList lines = console.lines();
+    console.restore();
+    QVERIFY2(ended, "the change is still waiting");
+    QVERIFY2(held, "the fault does not stop the changing thread");
+    const QString line = clear ? QStringLiteral("清除大户持仓量缓存数据失败: ") : QStringLiteral("缓存大户持仓量数据失败: ");
+    QCOMPARE(lines, QStringList{line + reason});
+    QCOMPARE(storeFileBytes(), before);
+}
+
+void HoldingsCacheManagerTest::lockLeftByAnEndedWriterIsTakenOver()
+{
+    const HoldingsCacheManager manager = managerAt(kNow);
+    const PreferencesFileFault fault{PreferencesFileFault::staleLock};
+    QVERIFY(fault.holds());
     ConsoleCapture console;
     manager.saveCache(HoldingsCache{{row("BUSDT", "0.9")}, kNow});
     const QStringList lines = console.lines();
     console.restore();
-    QCOMPARE(lines, QStringList{QStringLiteral("缓存大户持仓量数据失败: 无法写入设置文件: ") + fault.path()});
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("大户持仓量数据已缓存")), qPrintable(lines.at(0)));
+    QVERIFY(!QFileInfo::exists(fault.lockPath()));
+    const std::optional<HoldingsCache> loaded = manager.loadCache();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->filteredSymbols.at(0).symbol, std::string("BUSDT"));
+}
+
+void HoldingsCacheManagerTest::saveThatWouldPassTheSizeLimitIsRefused_data()
+{
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("the file at the limit") << SnapshotStore::kMaxFileBytes << true;
+    QTest::newRow("a byte past it") << SnapshotStore::kMaxFileBytes + 1 << false;
+}
+
+void HoldingsCacheManagerTest::saveThatWouldPassTheSizeLimitIsRefused()
+{
+    QFETCH(qint64, fileSize);
+    QFETCH(bool, saved);
+    const HoldingsCacheManager manager = managerAt(kNow);
+    const HoldingsCache snapshot{{row("AUSDT", "0.8"), row("BUSDT", "0.95")}, kNow};
+    // The file also holds an entry this program did not write; what the save adds to it is
+    // measured first.
+    const qint64 probeBlob = 1000;
+    QVERIFY(writeForeignStoreFile(probeBlob));
+    ConsoleCapture probe;
+    manager.saveCache(snapshot);
+    probe.restore();
+    const qint64 added = QFileInfo(SnapshotStore::fileName()).size() - probeBlob;
+    QVERIFY(writeForeignStoreFile(fileSize - added));
+    const QByteArray before = storeFileBytes();
+
+    ConsoleCapture console;
+    manager.saveCache(snapshot);
+    const QStringList lines = console.lines();
+    console.restore();
+    QCOMPARE(lines.size(), 1);
+    if (saved) {
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("大户持仓量数据已缓存")), qPrintable(lines.at(0)));
+        QCOMPARE(QFileInfo(SnapshotStore::fileName()).size(), fileSize);
+        QVERIFY(manager.loadCache());
+        return;
+    }
+    // The file this program would refuse to read is never written: the one there stays.
+    QCOMPARE(lines.at(0), QStringLiteral("缓存大户持仓量数据失败: 设置文件将超过 8388608 字节，未写入"));
     QCOMPARE(storeFileBytes(), before);
 }
 

@@ -21,8 +21,11 @@ private slots:
     void rowHashCoversItsNineTextsInOrder();
     void pathHoldingNoFileIsNeitherReadNorWritten_data();
     void pathHoldingNoFileIsNeitherReadNorWritten();
-    void failedSaveIsReportedAndStoresNothing_data();
-    void failedSaveIsReportedAndStoresNothing();
+    void failedChangeIsReportedAndLeavesTheFile_data();
+    void failedChangeIsReportedAndLeavesTheFile();
+    void lockLeftByAnEndedWriterIsTakenOver();
+    void saveThatWouldPassTheSizeLimitIsRefused_data();
+    void saveThatWouldPassTheSizeLimitIsRefused();
     void oversizedStoreIsRefusedUnparsed_data();
     void oversizedStoreIsRefusedUnparsed();
 };
