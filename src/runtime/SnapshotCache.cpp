@@ -122,15 +122,13 @@ bool lockPathUsable(const QString &path)
     return S_ISREG(status.st_mode) && status.st_size <= kMaxLockBytes;
 }
 
-// Whether this program may change the file, asked of the system itself by opening it for
-// writing (never truncating it); an absent file is created by the change.
+// Whether this thread may write the file, with the rights it writes with; an absent file is
+// created by the change.
 bool writable(const QString &path)
 {
-    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file < 0)
-        return errno == ENOENT;
-    ::close(file);
-    return true;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return true;
+    return errno == ENOENT;
 }
 
 // Takes the lock the moment it is free, removing a stale one (its process has ended) on the
