@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The layer check refuses each planted crossing of the layers and passes the tree as it is.
 
-Each case plants one crossing in a copy of the source tree (without its build folders), runs that
-copy's scripts/check-layers and expects it to fail naming the crossing; with the crossing taken
-out again the copy must pass.
+Each case plants one crossing in a copy of the source tree (without its build folders), changing
+files or making new ones, runs that copy's scripts/check-layers and expects it to fail naming the
+crossing; with the crossing taken out again the copy must pass.
 Usage: check_layers_test.py <source folder>
 """
 import shutil
@@ -22,57 +22,99 @@ def append(text):
     return lambda old: old + "\n" + text + "\n"
 
 
-# (name, file to change, change, a text the check's complaint must hold; None: the check passes)
+def create(text):
+    return lambda old: text + "\n"
+
+
+# (name, [(file to change or make, change)], a text the check's complaint must hold; None: the
+# check passes)
 CASES = [
-    ("the tree as it is", None, None, None),
+    ("the tree as it is", [], None),
     # Includes, quoted or not, found the way the compiler finds them.
-    ("a screen includes the app in angle brackets", "src/screens/holdings/HoldingsView.cpp",
-     prepend("#include <app/ScreenRegistry.h>"), "<app/ScreenRegistry.h>: screens/holdings may not use app"),
-    ("a screen includes the app by a relative path", "src/screens/settings/SettingsView.cpp",
-     prepend('#include "../../app/ScreenRegistry.h"'), "screens/settings may not use app"),
-    ("a screen includes another screen", "src/screens/holdings/HoldingsView.cpp",
-     prepend('#include "screens/funding_rate/FundingRateDataModel.h"'),
+    ("a screen includes the app in angle brackets", [("src/screens/holdings/HoldingsView.cpp",
+     prepend("#include <app/ScreenRegistry.h>"))], "<app/ScreenRegistry.h>: screens/holdings may not use app"),
+    ("a screen includes the app by a relative path", [("src/screens/settings/SettingsView.cpp",
+     prepend('#include "../../app/ScreenRegistry.h"'))], "screens/settings may not use app"),
+    ("a screen includes another screen", [("src/screens/holdings/HoldingsView.cpp",
+     prepend('#include "screens/funding_rate/FundingRateDataModel.h"'))],
      "screens/holdings may not use screens/funding_rate"),
-    ("the kit includes a client header through the client's exported folder", "src/kit/TechCard.cpp",
-     prepend("#include <ApiError.h>"), "<ApiError.h>: kit may not use client"),
-    ("the base kit includes the analysis kit", "src/kit/InfoBadge.cpp",
-     prepend('#include "kit/analysis/AnalysisBadge.h"'), "kit may not use kit/analysis"),
-    ("the base kit includes the charts from its own folder", "src/kit/TechCard.cpp",
-     prepend('#include "charts/ChartSpec.h"'), '"charts/ChartSpec.h": kit may not use kit/charts'),
-    ("the charts include the analysis kit", "src/kit/charts/ChartSpec.cpp",
-     prepend('#include "kit/analysis/SurfaceCard.h"'), "kit/charts may not use kit/analysis"),
-    ("simdjson quoted outside the client", "src/runtime/ModelTask.cpp",
-     prepend('#include "simdjson.h"'), '"simdjson.h": libcurl and simdjson belong'),
-    ("libcurl in a client header", "src/client/BinanceAPI.h",
-     append("#include <curl/curl.h>"), "<curl/curl.h>: libcurl and simdjson belong"),
-    ("Qt Network in the kit", "src/kit/TechCard.cpp",
-     prepend("#include <QNetworkAccessManager>"), "<QNetworkAccessManager>: only Qt Core, Gui, Widgets here"),
-    ("Qt Widgets in the runtime", "src/runtime/ModelTask.cpp",
-     prepend("#include <QWidget>"), "<QWidget>: only Qt Core here"),
-    ("Qt in the core, by module path", "src/core/Format.cpp",
-     prepend("#include <QtCore/QString>"), "<QtCore/QString>: no Qt here"),
+    ("the kit includes a client header through the client's exported folder", [("src/kit/TechCard.cpp",
+     prepend("#include <ApiError.h>"))], "<ApiError.h>: kit may not use client"),
+    ("the base kit includes the analysis kit", [("src/kit/InfoBadge.cpp",
+     prepend('#include "kit/analysis/AnalysisBadge.h"'))], "kit may not use kit/analysis"),
+    ("the base kit includes the charts from its own folder", [("src/kit/TechCard.cpp",
+     prepend('#include "charts/ChartSpec.h"'))], '"charts/ChartSpec.h": kit may not use kit/charts'),
+    ("the charts include the analysis kit", [("src/kit/charts/ChartSpec.cpp",
+     prepend('#include "kit/analysis/SurfaceCard.h"'))], "kit/charts may not use kit/analysis"),
+    ("the analysis includes the client", [("src/analysis/SymbolFormat.cpp",
+     prepend('#include "client/ApiError.h"'))], '"client/ApiError.h": analysis may not use client'),
+    ("an include after a comment on the same line", [("src/kit/TechCard.cpp",
+     prepend('/* x */ #include "app/ContentView.h"'))],
+     'src/kit/TechCard.cpp:1 includes "app/ContentView.h": kit may not use app'),
+    ("an include in a .tpp file a header includes", [
+        ("src/kit/TechCard.h", append('#include "TechCardDetail.tpp"')),
+        ("src/kit/TechCardDetail.tpp", create('#include "runtime/ScanModel.h"'))],
+     'src/kit/TechCardDetail.tpp:1 includes "runtime/ScanModel.h": kit may not use runtime'),
+    ("an include in a header without a suffix", [
+        ("src/core/Format.cpp", prepend('#include "core/FormatTables"')),
+        ("src/core/FormatTables", create('#include "client/ApiError.h"'))],
+     'src/core/FormatTables:1 includes "client/ApiError.h": core may not use client'),
+    ("an include in a header nothing includes", [("src/kit/charts/ChartDefaults",
+     create('#include "kit/analysis/SurfaceCard.h"'))],
+     'src/kit/charts/ChartDefaults:1 includes "kit/analysis/SurfaceCard.h": kit/charts may not use kit/analysis'),
+    ("simdjson quoted outside the client", [("src/runtime/ModelTask.cpp",
+     prepend('#include "simdjson.h"'))], '"simdjson.h": libcurl and simdjson belong'),
+    ("libcurl in a client header", [("src/client/BinanceAPI.h",
+     append("#include <curl/curl.h>"))], "<curl/curl.h>: libcurl and simdjson belong"),
+    ("Qt Network in the kit", [("src/kit/TechCard.cpp",
+     prepend("#include <QNetworkAccessManager>"))], "<QNetworkAccessManager>: only Qt Core, Gui, Widgets here"),
+    ("Qt Widgets in the runtime", [("src/runtime/ModelTask.cpp",
+     prepend("#include <QWidget>"))], "<QWidget>: only Qt Core here"),
+    ("Qt in the core, by module path", [("src/core/Format.cpp",
+     prepend("#include <QtCore/QString>"))], "<QtCore/QString>: no Qt here"),
     # Links, as CMake's own graph shows them.
-    ("the kit links a screen", "src/screens/CMakeLists.txt",
-     append("target_link_libraries(vantorel_kit PUBLIC vantorel_screen_holdings)"),
+    ("the kit links a screen", [("src/screens/CMakeLists.txt",
+     append("target_link_libraries(vantorel_kit PUBLIC vantorel_screen_holdings)"))],
      "vantorel_kit links vantorel_screen_holdings: kit may not use screens/holdings"),
-    ("the kit links Qt Network", "src/kit/CMakeLists.txt",
+    ("the kit links Qt Network", [("src/kit/CMakeLists.txt",
      append("find_package(Qt6 REQUIRED COMPONENTS Network)\n"
-            "target_link_libraries(vantorel_kit PUBLIC Qt6::Network)"),
+            "target_link_libraries(vantorel_kit PUBLIC Qt6::Network)"))],
      "vantorel_kit links Qt6::Network: only Qt Core, Gui, Widgets here"),
-    ("the runtime links Qt Gui named by a variable", "src/runtime/CMakeLists.txt",
-     append("set(more_qt Qt6::Gui)\ntarget_link_libraries(vantorel_runtime PRIVATE ${more_qt})"),
+    ("the runtime links Qt Gui named by a variable", [("src/runtime/CMakeLists.txt",
+     append("set(more_qt Qt6::Gui)\ntarget_link_libraries(vantorel_runtime PRIVATE ${more_qt})"))],
      "vantorel_runtime links Qt6::Gui: only Qt Core here"),
-    ("the runtime links the kit through an imported library", "src/app/CMakeLists.txt",
+    ("the core links Qt Core by its plain name", [("src/core/CMakeLists.txt",
+     append("target_link_libraries(vantorel_core PRIVATE Qt6Core)"))], "vantorel_core links Qt6Core: no Qt here"),
+    ("the analysis links Qt Core by its file", [("src/analysis/CMakeLists.txt",
+     append("target_link_libraries(vantorel_analysis PRIVATE /usr/lib/x86_64-linux-gnu/libQt6Core.so)"))],
+     "vantorel_analysis links /usr/lib/x86_64-linux-gnu/libQt6Core.so: no Qt here"),
+    ("the runtime links Qt Gui by a linker flag", [("src/runtime/CMakeLists.txt",
+     append("target_link_libraries(vantorel_runtime PRIVATE -lQt6Gui)"))],
+     "vantorel_runtime links -lQt6Gui: only Qt Core here"),
+    ("the runtime links the kit through an imported library", [("src/app/CMakeLists.txt",
      append("add_library(glue INTERFACE IMPORTED)\n"
             "target_link_libraries(glue INTERFACE vantorel_kit)\n"
-            "target_link_libraries(vantorel_runtime PUBLIC glue)"),
+            "target_link_libraries(vantorel_runtime PUBLIC glue)"))],
      "vantorel_runtime links vantorel_kit (through glue): runtime may not use kit"),
-    ("the analysis links libcurl", "src/analysis/CMakeLists.txt",
-     append("target_link_libraries(vantorel_analysis PRIVATE CURL::libcurl)"),
+    ("the analysis links libcurl", [("src/analysis/CMakeLists.txt",
+     append("target_link_libraries(vantorel_analysis PRIVATE CURL::libcurl)"))],
      "vantorel_analysis links CURL::libcurl: libcurl and simdjson belong to the client alone"),
-    ("the kit links the test support", "tools/CMakeLists.txt",
-     append("target_link_libraries(vantorel_kit PRIVATE vantorel_local_exchange)"),
+    ("the kit links the test support", [("tools/CMakeLists.txt",
+     append("target_link_libraries(vantorel_kit PRIVATE vantorel_local_exchange)"))],
      "vantorel_kit links vantorel_local_exchange, defined in tests/support, which is no layer of src/"),
+    ("the kit links a library of no layer", [("tools/CMakeLists.txt",
+     append("add_library(vantorel_extras INTERFACE)\ntarget_link_libraries(vantorel_kit PUBLIC vantorel_extras)"))],
+     "vantorel_kit links vantorel_extras, defined in tools, which is no layer of src/"),
+    ("a library of no layer in the tools links the app", [("tools/CMakeLists.txt",
+     append("add_library(vantorel_extras STATIC screenshot/ChartSamples.cpp)\n"
+            "target_link_libraries(vantorel_extras PRIVATE vantorel_app)"))],
+     "vantorel_extras, a library defined in tools, has no layer"),
+    ("a library of no layer at the top links the app", [("CMakeLists.txt",
+     append("add_library(vantorel_extras INTERFACE)\ntarget_link_libraries(vantorel_extras INTERFACE vantorel_app)"))],
+     "vantorel_extras, a library defined in the top folder, has no layer"),
+    ("the kit links a project name no library has here", [("src/kit/CMakeLists.txt",
+     append("target_link_libraries(vantorel_kit PRIVATE vantorel_fuzz_support)"))],
+     "vantorel_kit links vantorel_fuzz_support, which is no library the project defines"),
 ]
 
 
@@ -94,16 +136,20 @@ def run_cases(source, cases, temporary):
     tree = Path(temporary) / "tree"
     copy_tree(source, tree)
     results = []
-    for name, file, change, complaint in cases:
-        original = None
-        if file:
-            original = (tree / file).read_text()
-            (tree / file).write_text(change(original))
+    for name, edits, complaint in cases:
+        originals = []
+        for file, change in edits:
+            original = (tree / file).read_text() if (tree / file).exists() else None
+            originals.append((file, original))
+            (tree / file).write_text(change(original or ""))
         try:
             status, output = check(tree)
         finally:
-            if file:
-                (tree / file).write_text(original)
+            for file, original in reversed(originals):
+                if original is None:
+                    (tree / file).unlink()
+                else:
+                    (tree / file).write_text(original)
         ok = status == 0 if complaint is None else status != 0 and complaint in output
         results.append((name, complaint, ok, output))
     return results
