@@ -1,5 +1,6 @@
 #include "AnalysisScreenshots.h"
 
+#include "ScreenSteps.h"
 #include "app/ContentView.h"
 #include "kit/analysis/AnalysisResultsGrid.h"
 #include "kit/analysis/AnalysisResultCard.h"
@@ -47,17 +48,26 @@ void scrollTo(QWidget &view, const std::function<QWidget *()> &targetNow)
 }
 
 
+// Presses the start button, once the screen has turned it on, to start the analysis that
+// leads to the picture `page`.
+template <typename View>
+bool start(View &view, const QString &page)
+{
+    return ScreenSteps::pressToStart(*view.analyzeButton(), [&view] { return view.dataModel()->isLoading(); }, page);
+}
+
 // Presses the start button (scrolled into view) and waits for the analysis to end; the model
 // is no longer loading.
 template <typename View, typename Ended>
-bool analyse(View &view, Ended ended)
+bool analyse(View &view, Ended ended, const QString &page)
 {
     auto &model = *view.dataModel();
     scrollTo(view, [&view] { return view.analyzeButton(); });
     QEventLoop loop;
     QObject::connect(&model, ended, &loop, &QEventLoop::quit);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    view.analyzeButton()->click();
+    if (!start(view, page))
+        return false;
     loop.exec();
     return !model.isLoading();
 }
@@ -72,9 +82,13 @@ bool loadingThenResults(View &view, Ended ended, LocalExchange &exchange, const 
     QEventLoop loop;
     QObject::connect(view.dataModel().get(), ended, &loop, &QEventLoop::quit);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    view.analyzeButton()->click();
+    const QString page = tab + QStringLiteral("-loading");
+    if (!start(view, page)) {
+        exchange.clearFaults();
+        return false;
+    }
     scrollTo(view, [] { return nullptr; });
-    const bool shot = shoot(tab + QStringLiteral("-loading"));
+    const bool shot = shoot(page);
     exchange.clearFaults();
     loop.exec();
     return shot && !view.dataModel()->isLoading();
@@ -85,10 +99,11 @@ template <typename View, typename Ended>
 bool failure(View &view, Ended ended, LocalExchange &exchange, const std::string &path,
              const LocalExchange::Fault &fault, const Shoot &shoot, const QString &tab)
 {
+    const QString page = tab + QStringLiteral("-error");
     exchange.setFault(path, fault);
-    const bool finished = analyse(view, ended);
+    const bool finished = analyse(view, ended, page);
     exchange.clearFaults();
-    return finished && shoot(tab + QStringLiteral("-error"));
+    return finished && shoot(page);
 }
 
 } // namespace
@@ -149,10 +164,11 @@ bool quantitativeAnalysis(ContentView &window, LocalExchange &exchange, const Sh
     // Too few four-hour klines for either indicator.
     model.updateSelectedSymbol(QString::fromUtf8(LocalExchange::Planted::kNewListing));
     model.updateTimeFrame(QStringLiteral("4h"));
-    if (!analyse(*view, ended))
+    const QString tooFew = tab + QStringLiteral("-too-few-klines");
+    if (!analyse(*view, ended, tooFew))
         return false;
     scrollTo(*view, [view] { return view->technicalResultsGrid(); });
-    if (!shoot(tab + QStringLiteral("-too-few-klines")))
+    if (!shoot(tooFew))
         return false;
 
     LocalExchange::Fault failing;

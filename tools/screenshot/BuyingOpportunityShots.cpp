@@ -1,5 +1,6 @@
 #include "BuyingOpportunityShots.h"
 
+#include "ScreenSteps.h"
 #include "app/ContentView.h"
 #include "kit/GradientScanButton.h"
 #include "screens/buying_opportunity/BuyingOpportunityHeaderView.h"
@@ -9,9 +10,6 @@
 #include "screens/buying_opportunity/OpportunitiesListView.h"
 #include "support/LocalExchange.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 namespace {
 
 using Area = BuyingOpportunityInlineView::Area;
+using ScreenSteps::waitUntil;
 
 // A freshly built screen, with a new model.
 BuyingOpportunityInlineView *freshScreen(ContentView &window)
@@ -28,19 +27,19 @@ BuyingOpportunityInlineView *freshScreen(ContentView &window)
     return qobject_cast<BuyingOpportunityInlineView *>(window.currentScreen());
 }
 
-bool waitFor(const std::function<bool()> &condition)
+// The press of `button` that starts a scan, leading to the picture of `state`.
+bool scanFrom(QAbstractButton *button, BuyingOpportunityInlineView &screen, const QString &state)
 {
-    QDeadlineTimer deadline(120000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return condition();
+    return ScreenSteps::pressToStart(*button, [&screen] { return screen.dataModel()->isScanRunning(); },
+                                     QStringLiteral("buying-opportunity-") + state);
 }
 
-// Runs one scan from the header button until the screen shows `area`.
-bool scanUntil(BuyingOpportunityInlineView &screen, Area area)
+// Runs one scan from the header button until the screen shows `area`, for the picture of
+// `state`.
+bool scanUntil(BuyingOpportunityInlineView &screen, Area area, const QString &state)
 {
-    screen.headerView()->scanButton()->click();
-    return waitFor([&] { return !screen.dataModel()->isScanRunning() && screen.area() == area; });
+    return scanFrom(screen.headerView()->scanButton(), screen, state)
+           && waitUntil([&] { return !screen.dataModel()->isScanRunning() && screen.area() == area; });
 }
 
 // The contracts in the order the scan reaches them.
@@ -92,7 +91,8 @@ bool render(ContentView &window, LocalExchange &exchange, const std::function<bo
     broken.status = 503;
     broken.body = LocalExchange::Fault::Body::ExchangeError;
     exchange.setFault("/fapi/v1/exchangeInfo", broken);
-    if (!scanUntil(*screen, Area::welcome) || !shoot(QStringLiteral("first-scan-failed")))
+    if (!scanUntil(*screen, Area::welcome, QStringLiteral("first-scan-failed"))
+        || !shoot(QStringLiteral("first-scan-failed")))
         return false;
     exchange.clearFaults();
 
@@ -105,9 +105,10 @@ bool render(ContentView &window, LocalExchange &exchange, const std::function<bo
     held.symbol = next;
     exchange.setFault("/fapi/v1/ticker/24hr", held);
     screen = freshScreen(window);
-    screen->welcomeView()->scanButton()->click();
     const QString symbol = QString::fromStdString(next);
-    if (!waitFor([&] { return screen->dataModel()->currentScannedSymbol() == symbol; }) || !shoot(QStringLiteral("scanning")))
+    if (!scanFrom(screen->welcomeView()->scanButton(), *screen, QStringLiteral("scanning"))
+        || !waitUntil([&] { return screen->dataModel()->currentScannedSymbol() == symbol; })
+        || !shoot(QStringLiteral("scanning")))
         return false;
     exchange.clearFaults();
     // One match's funding rate cannot be fetched: its card shows the rate as unknown.
@@ -116,7 +117,7 @@ bool render(ContentView &window, LocalExchange &exchange, const std::function<bo
     noFunding.symbol = matchScannedAfter(exchange, next);
     if (!noFunding.symbol.empty())
         exchange.setFault("/fapi/v1/premiumIndex", noFunding);
-    if (!waitFor([&] { return !screen->dataModel()->isScanRunning() && screen->area() == Area::results; })
+    if (!waitUntil([&] { return !screen->dataModel()->isScanRunning() && screen->area() == Area::results; })
         || !shoot(QStringLiteral("results")))
         return false;
     exchange.clearFaults();
@@ -126,14 +127,14 @@ bool render(ContentView &window, LocalExchange &exchange, const std::function<bo
         return false;
 
     exchange.setFault("/fapi/v1/exchangeInfo", broken);
-    if (!scanUntil(*screen, Area::failure) || !shoot(QStringLiteral("failed")))
+    if (!scanUntil(*screen, Area::failure, QStringLiteral("failed")) || !shoot(QStringLiteral("failed")))
         return false;
     exchange.clearFaults();
 
     LocalExchange::Fault noCandles;
     noCandles.body = LocalExchange::Fault::Body::EmptyArray;
     exchange.setFault("/fapi/v1/klines", noCandles);
-    const bool empty = scanUntil(*screen, Area::noResult) && shoot(QStringLiteral("no-result"));
+    const bool empty = scanUntil(*screen, Area::noResult, QStringLiteral("no-result")) && shoot(QStringLiteral("no-result"));
     exchange.clearFaults();
     return empty;
 }

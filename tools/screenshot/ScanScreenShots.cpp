@@ -1,5 +1,6 @@
 #include "ScanScreenShots.h"
 
+#include "ScreenSteps.h"
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "kit/GradientScanButton.h"
@@ -16,22 +17,14 @@
 #include "support/LocalExchange.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEnterEvent>
 
 namespace {
 
-constexpr int kTimeoutMs = 120000;
+using ScreenSteps::waitUntil;
+
 const std::string kExchangeInfo = "/fapi/v1/exchangeInfo";
 const std::string kTicker = "/fapi/v1/ticker/24hr";
-
-bool waitUntil(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(kTimeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 LocalExchange::Fault failing()
 {
@@ -54,11 +47,6 @@ void hover(QWidget *widget, QPointF at)
     QCoreApplication::sendEvent(widget, &enter);
 }
 
-void press(GradientScanButton *button)
-{
-    button->click();
-}
-
 template <typename Screen>
 Screen *freshScreen(ContentView &window, const char *tab)
 {
@@ -76,15 +64,21 @@ bool shootTab(ContentView &window, LocalExchange &exchange, const ScanScreenShot
               const char *tab, const std::string &prefix, const std::function<std::size_t()> &found,
               const std::function<bool(View &)> &showsEmptyState, const std::function<bool(View &)> &more)
 {
+    const auto scanRunning = [&] { return model.isScanRunning(); };
     const auto scanEnded = [&] { return !model.isScanRunning(); };
-    const auto shot = [&](const char *state) { return shoot((prefix + "-" + state).c_str()); };
+    const auto page = [&](const char *state) { return prefix + "-" + state; };
+    const auto shot = [&](const char *state) { return shoot(page(state).c_str()); };
+    // The press of `button` that leads to the picture of `state`.
+    const auto scanFrom = [&](QAbstractButton *button, const char *state) {
+        return ScreenSteps::pressToStart(*button, scanRunning, QString::fromStdString(page(state)));
+    };
     auto *view = freshScreen<View>(window, tab);
     if (!view || !view->welcomeView())
         return false;
 
     exchange.setFault(kExchangeInfo, failing());
-    press(view->welcomeView()->scanButton());
-    if (!waitUntil(scanEnded) || !waitUntil([&] { return view->welcomeView() != nullptr; }))
+    if (!scanFrom(view->welcomeView()->scanButton(), "welcome-failed") || !waitUntil(scanEnded)
+        || !waitUntil([&] { return view->welcomeView() != nullptr; }))
         return false;
     GradientScanButton *welcomeButton = view->welcomeView()->scanButton();
     hover(welcomeButton, welcomeButton->buttonRect().center());
@@ -93,8 +87,8 @@ bool shootTab(ContentView &window, LocalExchange &exchange, const ScanScreenShot
 
     exchange.clearFaults();
     exchange.setFault(kTicker, slow());
-    press(view->welcomeView()->scanButton());
-    if (!waitUntil([&] { return model.scannedCount() * 3 >= model.totalCount() && model.totalCount() > 0; })
+    if (!scanFrom(view->welcomeView()->scanButton(), "radar")
+        || !waitUntil([&] { return model.scannedCount() * 3 >= model.totalCount() && model.totalCount() > 0; })
         || !shot("radar"))
         return false;
     exchange.clearFaults();
@@ -102,17 +96,16 @@ bool shootTab(ContentView &window, LocalExchange &exchange, const ScanScreenShot
         return false;
 
     exchange.setFault(kTicker, slow());
-    view->headerView()->scanButton()->click();
-    if (!waitUntil([&] { return found() >= 2 || !model.isLoading(); }) || !shot("rescanning"))
+    if (!scanFrom(view->headerView()->scanButton(), "rescanning")
+        || !waitUntil([&] { return found() >= 2 || !model.isLoading(); }) || !shot("rescanning"))
         return false;
     exchange.clearFaults();
     if (!waitUntil(scanEnded))
         return false;
 
     exchange.setFault(kExchangeInfo, failing());
-    view->headerView()->scanButton()->click();
-    const bool failed = waitUntil(scanEnded) && waitUntil([&] { return showsEmptyState(*view); })
-                        && shot("empty-failed");
+    const bool failed = scanFrom(view->headerView()->scanButton(), "empty-failed") && waitUntil(scanEnded)
+                        && waitUntil([&] { return showsEmptyState(*view); }) && shot("empty-failed");
     exchange.clearFaults();
     return failed;
 }

@@ -9,6 +9,7 @@
 #include "BuyingOpportunityShots.h"
 #include "KitGallery.h"
 #include "ScanScreenShots.h"
+#include "ScreenSteps.h"
 #include "screens/market_overview/MarketOverviewCacheManager.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "screens/market_overview/MarketOverviewView.h"
@@ -178,8 +179,9 @@ int main(int argc, char *argv[])
     LocalExchange::Fault held;
     held.silent = true;
     exchange.setFault("/fapi/v1/ticker/24hr", held);
-    button->click();
-    if (!marketShot("scanning") || overview->state() != MarketOverviewView::State::scanning)
+    if (!ScreenSteps::pressToStart(*button, [overview] { return overview->marketDataModel()->isRefreshRunning(); },
+                                   QStringLiteral("market-overview-scanning"))
+        || !marketShot("scanning") || overview->state() != MarketOverviewView::State::scanning)
         return 1;
     exchange.clearFaults();
     if (!waitForRefresh(*overview->marketDataModel()) || !marketShot("results"))
