@@ -1,12 +1,13 @@
 // A holdings scan and a market overview refresh at once, as a whole program that returns from
-// main() as soon as both have ended. Run many times side by side under AddressSanitizer (see
+// main() as soon as both have ended. Run many times side by side under each sanitizer (see
 // CMakeLists.txt): by the time the exit handlers run, every worker and request thread must
-// have ended for good and the HTTP session must be torn down, so that no run reports a leak
-// or a double free, whatever the order in which the threads happen to end.
+// have ended for good and the HTTP session must be torn down, so that no run reports a leak,
+// a double free or a race, whatever the order in which the threads happen to end.
 #include "client/BinanceAPI.h"
 #include "client/UrlSession.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
+#include "support/LocalExchange.h"
 #include "support/WholeProgramTest.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,9 @@
 int main(int argc, char **argv)
 {
     const IsolatedPreferences preferences;
+    LocalExchange exchange({.contracts = 80});
     const UrlSessionScope session;
     QCoreApplication app(argc, argv);
-    LocalExchange &exchange = keptExchange(80);
     const auto client = std::make_shared<BinanceAPI>(exchange.baseURL());
 
     FuturesDataModel::Options holdingsOptions;

@@ -6,6 +6,7 @@
 #include "runtime/RateLimitGate.h"
 #include "screens/holdings/FuturesDataModel.h"
 #include "support/ConsoleCapture.h"
+#include "support/LocalExchange.h"
 #include "support/WholeProgramTest.h"
 
 #include <QCoreApplication>
@@ -26,9 +27,9 @@ int fail(const char *what)
 int main(int argc, char **argv)
 {
     const IsolatedPreferences preferences;
+    LocalExchange exchange({.contracts = 80});
     const UrlSessionScope session;
     QCoreApplication app(argc, argv);
-    LocalExchange &exchange = keptExchange(80);
     LocalExchange::Fault limited;
     limited.status = 429;
     limited.retryAfterSeconds = 999'999'999;

@@ -146,11 +146,11 @@ void ConnectionMonitorTest::pingThatFinishesLastDecides()
 {
     std::atomic<int> pings{0};
     shellTestServer().setHandler([&pings](const TestServer::Request &) {
-        // The first ping is slow and fails; the second is quick and succeeds.
+        // The first ping fails, answered only once the test lets it go; the second succeeds.
         if (pings++ == 0) {
-            TestServer::Reply slow = replyOf(500, "busy");
-            slow.delay = 400ms;
-            return slow;
+            TestServer::Reply held = replyOf(500, "busy");
+            held.delay = 10min; // until reset() lets it go
+            return held;
         }
         return replyOf(200, "{}");
     });
@@ -158,6 +158,8 @@ void ConnectionMonitorTest::pingThatFinishesLastDecides()
     StatusLog log(monitor.get());
     QTRY_COMPARE(pings.load(), 1);
     monitor->manualCheck();
+    QTRY_COMPARE(log.statuses.size(), 3);
+    shellTestServer().reset();
     QTRY_COMPARE(log.statuses.size(), 4);
     QCOMPARE(log.statuses, (QList<ConnectionStatus>{ConnectionStatus::checking, ConnectionStatus::checking,
                                                     ConnectionStatus::connected, ConnectionStatus::disconnected}));
@@ -224,7 +226,9 @@ void ConnectionMonitorTest::refusedPingPausesEveryRequest()
     ConsoleCapture console;
     auto monitor = vantorel::makeModel<ConnectionMonitor>(options);
     StatusLog log(monitor.get());
-    const bool answered = QTest::qWaitFor([&] { return log.statuses.size() == 2; });
+    // A busy machine may take longer than QtTest's 5 s: the minute every QTRY_ wait here
+    // allows (QtTestRun.h).
+    const bool answered = QTest::qWaitFor([&] { return log.statuses.size() == 2; }, 60000);
     const QStringList lines = console.lines();
     console.restore();
     QVERIFY(answered);

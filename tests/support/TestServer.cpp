@@ -68,6 +68,10 @@ TestServer::TestServer() : m_state(std::make_shared<State>())
                 const Handler handler = state.handler;
                 lock.unlock();
                 reply = handler(asked);
+                // What the handler did is published under the lock before its reply goes out:
+                // ThreadSanitizer cannot see the hand-over through the server library's socket
+                // writes, so a test's next call of this server is what orders it after them.
+                lock.lock();
             } else {
                 reply.status = 404;
                 reply.body = "not found";

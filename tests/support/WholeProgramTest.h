@@ -1,7 +1,6 @@
 #pragma once
 
 #include "runtime/SnapshotCache.h"
-#include "support/LocalExchange.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -9,6 +8,11 @@
 // What a test that is a whole program (its exit is tested) sets up before its application
 // object: a preferences store of its own in a temporary folder, which programs running side
 // by side never share. Lives as long as main().
+//
+// Its local exchange is made after the preferences and before the HTTP session
+// (UrlSessionScope): the session closes every connection to the exchange when it ends, and
+// the exchange's destruction then joins every thread it served them on, before the program's
+// exit handlers tear down the statics those threads use.
 class IsolatedPreferences
 {
 public:
@@ -21,13 +25,3 @@ public:
 private:
     QTemporaryDir m_folder;
 };
-
-// A local exchange of `contracts` contracts that is never destroyed: the client's request
-// threads keep their connections open to the program's end.
-inline LocalExchange &keptExchange(int contracts)
-{
-    LocalExchange::Options options;
-    options.contracts = contracts;
-    static LocalExchange *exchange = new LocalExchange(options);
-    return *exchange;
-}

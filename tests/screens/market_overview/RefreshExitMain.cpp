@@ -4,6 +4,7 @@
 #include "client/BinanceAPI.h"
 #include "client/UrlSession.h"
 #include "screens/market_overview/MarketOverviewDataModel.h"
+#include "support/LocalExchange.h"
 #include "support/WholeProgramTest.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,9 @@
 int main(int argc, char **argv)
 {
     const IsolatedPreferences preferences;
+    LocalExchange exchange({.contracts = 80});
     const UrlSessionScope session;
     QCoreApplication app(argc, argv);
-    LocalExchange &exchange = keptExchange(80);
 
     MarketOverviewDataModel::Options options;
     options.client = std::make_shared<BinanceAPI>(exchange.baseURL());
