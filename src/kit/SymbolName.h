@@ -10,7 +10,18 @@
 
 // Symbols the icon font has nothing close to, drawn as small painter paths instead
 // (SymbolPaths); `none` for a symbol drawn with a glyph.
-enum class SymbolPath { none, barsOnAxis, downtrendOnAxes, flattrendOnAxes, heartbeat, arrowUpDisc, dollarRing, timer };
+enum class SymbolPath
+{
+    none,
+    barsOnAxis,
+    downtrendOnAxes,
+    flattrendOnAxes,
+    heartbeat,
+    arrowUpDisc,
+    dollarRing,
+    timer,
+    functionOfX
+};
 
 // The one table of symbol images: each dotted symbol name the screens draw and either the glyph
 // of the Material Icons font that stands for it or the path drawn for it.
@@ -43,7 +54,7 @@ inline constexpr Entry kEntries[] = {
     {"dollarsign.circle", {}, SymbolPath::dollarRing},
     {"exclamationmark.triangle", "warning_amber"},
     {"exclamationmark.triangle.fill", "warning"},
-    {"function", "functions"},
+    {"function", {}, SymbolPath::functionOfX},
     {"gauge.medium", "speed"},
     {"gearshape.fill", "settings"},
     {"globe.americas.fill", "public"},

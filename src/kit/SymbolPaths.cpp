@@ -117,6 +117,27 @@ QPainterPath timer(double width)
     return symbol.united(hub);
 }
 
+// An italic f with a hooked top and tail and a crossbar, then "(x)" on the text line beside it,
+// with room between the strokes so the x stays clear of its parentheses at a sidebar's size.
+QPainterPath functionOfX(double width)
+{
+    QPainterPath f;
+    f.moveTo(11, 4.4);
+    f.cubicTo(10.3, 2.6, 8, 2.7, 7.5, 5.4);
+    f.lineTo(5.5, 18.6);
+    f.cubicTo(5.1, 21.3, 2.8, 21.4, 2, 19.6);
+    QPainterPath symbol = stroked(f, width).united(stroked(polyline({{4.6, 9.2}, {10, 9.2}}), width));
+
+    QPainterPath parentheses;
+    parentheses.moveTo(13.6, 8.5);
+    parentheses.quadTo(11.1, 14.25, 13.6, 20);
+    parentheses.moveTo(21, 8.5);
+    parentheses.quadTo(23.5, 14.25, 21, 20);
+    QPainterPath x = polyline({{15.5, 11.6}, {19.1, 16.9}});
+    x.addPath(polyline({{19.1, 11.6}, {15.5, 16.9}}));
+    return symbol.united(stroked(parentheses, width)).united(stroked(x, width));
+}
+
 } // namespace
 
 double strokeWidth(QFont::Weight weight)
@@ -143,6 +164,8 @@ QPainterPath outline(SymbolPath path, QFont::Weight weight)
         return dollarRing(weight, width);
     case SymbolPath::timer:
         return timer(width);
+    case SymbolPath::functionOfX:
+        return functionOfX(width);
     case SymbolPath::none:
         break;
     }

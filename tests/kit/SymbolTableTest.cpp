@@ -130,6 +130,9 @@ void SymbolTableTest::drawnSymbolsHaveTheirShape_data()
     QTest::newRow("timer: an open dial with a hand")
         << "timer" << QList<QPointF>{{3.5, 13}, {20.5, 13}, {12, 13}, {10, 11}, {12, 3}}
         << QList<QPointF>{{16, 15}, {12, 18}, {7, 16}};
+    QTest::newRow("function: an italic f and (x), no sigma")
+        << "function" << QList<QPointF>{{6.5, 12}, {9, 9.2}, {9.2, 3.2}, {12.4, 14.25}, {22.2, 14.25}, {17.3, 14.25}}
+        << QList<QPointF>{{15, 4}, {17, 4}, {10, 18.5}, {10, 15}, {17.3, 9.5}, {17.3, 19.5}};
 }
 
 void SymbolTableTest::drawnSymbolsHaveTheirShape()

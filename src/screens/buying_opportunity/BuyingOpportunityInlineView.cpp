@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QShowEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace DesignSystem;
@@ -107,17 +106,7 @@ void BuyingOpportunityInlineView::showArea(Area area)
     case Area::welcome: {
         m_welcomeView = new BuyingOpportunityWelcomeView([this] { scan(); });
         m_welcomeView->setErrorMessage(state.errorMessage());
-        // Centred while the window has room for it; scrolled when a small window has not, so
-        // its start button is always within reach.
-        auto *scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("welcomeScroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        m_welcomeView->setAutoFillBackground(false);
-        scroll->setWidget(m_welcomeView);
-        m_areaView = scroll;
+        m_areaView = m_welcomeView;
         break;
     }
     case Area::loading:

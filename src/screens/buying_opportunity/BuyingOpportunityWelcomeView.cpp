@@ -5,6 +5,7 @@
 #include "kit/DesignSystem.h"
 #include "kit/GradientScanButton.h"
 #include "kit/ResultRowFrame.h"
+#include "kit/ScrollPage.h"
 #include "kit/SymbolImage.h"
 #include "kit/TextLabel.h"
 
@@ -112,13 +113,53 @@ private:
     QString m_message;
 };
 
-// The card's column: it asks for 600 points and takes less when the view has less.
+// A column of the card, its parts `spacing` apart: it asks for 600 points and takes less when
+// the view has less.
 class WelcomeCard : public QWidget
 {
 public:
-    WelcomeCard() { setMaximumWidth(kWelcomeMaxWidth); }
+    WelcomeCard(const QString &name, int spacing) : m_column(new QVBoxLayout(this))
+    {
+        setObjectName(name);
+        setMaximumWidth(kWelcomeMaxWidth);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(spacing);
+    }
+
+    QVBoxLayout *column() const { return m_column; }
 
     QSize sizeHint() const override { return {kWelcomeMaxWidth, QWidget::sizeHint().height()}; }
+
+private:
+    QVBoxLayout *m_column;
+};
+
+// The card above its button: as tall as its content where the view has the room, shorter and
+// scrolled where it has not, so the button below keeps its whole height in view.
+class CardScroll : public ScrollPage
+{
+public:
+    explicit CardScroll(const QMargins &padding) : ScrollPage(padding, 0)
+    {
+        setObjectName(QStringLiteral("welcomeScroll"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget *page = content();
+        const int height = page->hasHeightForWidth() ? page->heightForWidth(width()) : page->sizeHint().height();
+        return {page->sizeHint().width(), height};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        ScrollPage::resizeEvent(event);
+        // The wrapped description makes the content's height follow its width.
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    }
 };
 
 } // namespace
@@ -159,29 +200,35 @@ BuyingOpportunityWelcomeView::BuyingOpportunityWelcomeView(std::function<void()>
     for (const Feature &feature : kFeatures)
         features->addWidget(featureItem(feature));
 
-    // The start button with the failure of a first scan, if any, just above it.
-    auto *action = new QVBoxLayout;
-    action->setContentsMargins(0, 0, 0, 0);
-    action->setSpacing(int(Spacing::md));
-    action->addWidget(m_error);
-    action->addWidget(m_scanButton, 0, Qt::AlignHCenter);
+    auto *card = new WelcomeCard(QStringLiteral("welcomeCard"), int(Spacing::xl));
+    card->column()->addLayout(intro);
+    card->column()->addLayout(features);
+
+    // The start button with the failure of a first scan, if any, just above it; never scrolled.
+    auto *action = new WelcomeCard(QStringLiteral("welcomeAction"), int(Spacing::md));
+    action->column()->addWidget(m_error);
+    action->column()->addWidget(m_scanButton, 0, Qt::AlignHCenter);
     m_error->hide();
 
-    auto *card = new WelcomeCard;
-    card->setObjectName(QStringLiteral("welcomeCard"));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(Spacing::xl));
-    column->addLayout(intro);
-    column->addLayout(features);
-    column->addLayout(action);
-
+    // The scroll area spans the view, so its scroll bar keeps to the view's edge and off the
+    // card. The free height is shared above and below: where the view has the room, that
+    // centres the card with at least its inset at the top and bottom; a shorter view narrows
+    // that inset down to `minimumInset` first, and only then scrolls the card above the button.
     const int inset = int(Spacing::xl);
+    const int minimumInset = int(Spacing::sm);
+    auto *scroll = new CardScroll(QMargins(inset, 0, inset, 0));
+    scroll->pageLayout()->insertWidget(0, card, 0, Qt::AlignHCenter);
+    auto *actionRow = new QHBoxLayout;
+    actionRow->setContentsMargins(inset, 0, inset, 0);
+    actionRow->addWidget(action, 0, Qt::AlignHCenter);
+
     auto *centre = new QVBoxLayout(this);
-    centre->setContentsMargins(inset, inset, inset, inset);
+    centre->setContentsMargins(0, minimumInset, 0, minimumInset);
     centre->setSpacing(0);
     centre->addStretch(1);
-    centre->addWidget(card, 0, Qt::AlignHCenter);
+    centre->addWidget(scroll);
+    centre->addSpacing(int(Spacing::xl));
+    centre->addLayout(actionRow);
     centre->addStretch(1);
 
     connect(m_scanButton, &GradientScanButton::clicked, this, [this] {

@@ -10,7 +10,9 @@ class TextLabel;
 // What the screen shows before a scan has completed: the emblem, "发现买入时机" with its
 // description, three feature rows and the "开始扫描买入时机" button, whose press runs
 // `onScanTapped`; at most 600 wide, centred in the view. A first scan that failed leaves its
-// failure text on one line in the error colour above the button. Main thread.
+// failure text on one line in the error colour above the button. Where the view is too short
+// for it all, the part above the failure line scrolls, so the line and the button always stay
+// whole in view. Main thread.
 class BuyingOpportunityWelcomeView : public QWidget
 {
     Q_OBJECT

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -236,6 +237,85 @@ private slots:
         QAbstractButton *start = window.view->welcomeView()->scanButton();
         scroll->ensureWidgetVisible(start);
         QTRY_COMPARE(start->visibleRegion().boundingRect(), start->rect());
+    }
+
+    void welcomeStartButtonStaysWholeInTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<bool>("longText");
+        QTest::addColumn<bool>("wholeCard"); // the window has the room to show the card unscrolled
+
+        const std::pair<const char *, QSize> sizes[] = {{"default window", VantorelApp::kDefaultSize},
+                                                        {"smallest window", VantorelApp::kMinimumSize}};
+        for (const auto &[name, size] : sizes) {
+            const bool defaultSize = size == VantorelApp::kDefaultSize;
+            QTest::addRow("%s, fresh", name) << size << false << false << defaultSize;
+            QTest::addRow("%s, short failure", name) << size << true << false << false;
+            QTest::addRow("%s, long failure", name) << size << true << true << false;
+        }
+    }
+
+    void welcomeStartButtonStaysWholeInTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, fail);
+        QFETCH(bool, longText);
+        QFETCH(bool, wholeCard);
+        DataManager::Options options;
+        options.client = testClient();
+        VantorelApp app(std::move(options));
+        ContentView *window = app.openWindow();
+        window->resize(size);
+        window->setSelectedTab(TabSelection::named("buyingOpportunity"));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(window->size(), size);
+        auto *screen = qobject_cast<BuyingOpportunityInlineView *>(window->currentScreen());
+        QVERIFY(screen);
+        screenModels().push_back(screen->dataModel());
+        QTRY_VERIFY(screen->welcomeView() && screen->welcomeView()->isVisible());
+
+        if (fail) {
+            // A dropped connection says little; a reply that does not decode, the most the
+            // client says of a contract list.
+            LocalExchange::Fault fault = broken(0, longText ? LocalExchange::Fault::Body::Malformed
+                                                            : LocalExchange::Fault::Body::Normal);
+            fault.drop = !longText;
+            testExchange().setFault(kExchangeInfo, fault);
+            press(screen->welcomeView()->scanButton());
+            QVERIFY(waitForScanEnd(*screen->dataModel()));
+            QTRY_COMPARE(screen->area(), Area::welcome);
+            TextLabel *error = label(screen->welcomeView(), "welcomeError");
+            QTRY_VERIFY(error->isVisible());
+            // The progress row of the status bar has gone again.
+            QTRY_COMPARE(screen->headerView()->statusBar()->height(), 0);
+            if (longText) {
+                // Wider than the card, as a failure with a long reason would be.
+                const QString message = screen->dataModel()->errorMessage();
+                screen->welcomeView()->setErrorMessage(message + QLatin1Char(' ') + message);
+                QTRY_VERIFY(error->text().endsWith(QChar(0x2026)));
+            }
+        }
+
+        // The whole button lies in the window, and nothing clips it.
+        GradientScanButton *start = screen->welcomeView()->scanButton();
+        QTRY_COMPARE(start->visibleRegion().boundingRect(), start->rect());
+        const QRect inWindow(start->mapTo(window, QPoint()), start->size());
+        QVERIFY2(window->rect().contains(inWindow),
+                 qPrintable(QStringLiteral("button from y %1 to %2").arg(inWindow.top()).arg(inWindow.bottom())));
+
+        // The card above the button shows whole where it fits; its last row can always be
+        // scrolled into view, and scrolling leaves the button where it is.
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("welcomeScroll"));
+        QVERIFY(scroll);
+        if (wholeCard)
+            QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        const QList<QWidget *> features = scroll->findChildren<QWidget *>(QStringLiteral("featureItem"));
+        QCOMPARE(features.size(), 3);
+        scroll->ensureWidgetVisible(features.last(), 0, 0);
+        QTRY_COMPARE(features.last()->visibleRegion().boundingRect(), features.last()->rect());
+        QCOMPARE(QRect(start->mapTo(window, QPoint()), start->size()), inWindow);
     }
 
     void progressStartsAtZeroOfZero()
