@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 using namespace DesignSystem;
@@ -206,6 +207,7 @@ BuyingOpportunityWelcomeView::BuyingOpportunityWelcomeView(std::function<void()>
 
     // The start button with the failure of a first scan, if any, just above it; never scrolled.
     auto *action = new WelcomeCard(QStringLiteral("welcomeAction"), int(Spacing::md));
+    m_actionColumn = action->column();
     action->column()->addWidget(m_error);
     action->column()->addWidget(m_scanButton, 0, Qt::AlignHCenter);
     m_error->hide();
@@ -222,14 +224,15 @@ BuyingOpportunityWelcomeView::BuyingOpportunityWelcomeView(std::function<void()>
     actionRow->setContentsMargins(inset, 0, inset, 0);
     actionRow->addWidget(action, 0, Qt::AlignHCenter);
 
-    auto *centre = new QVBoxLayout(this);
-    centre->setContentsMargins(0, minimumInset, 0, minimumInset);
-    centre->setSpacing(0);
-    centre->addStretch(1);
-    centre->addWidget(scroll);
-    centre->addSpacing(int(Spacing::xl));
-    centre->addLayout(actionRow);
-    centre->addStretch(1);
+    m_centre = new QVBoxLayout(this);
+    m_centre->setContentsMargins(0, minimumInset, 0, minimumInset);
+    m_centre->setSpacing(0);
+    m_centre->addStretch(1);
+    m_centre->addWidget(scroll);
+    m_gap = new QSpacerItem(0, int(Spacing::xl), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_centre->addSpacerItem(m_gap);
+    m_centre->addLayout(actionRow);
+    m_centre->addStretch(1);
 
     connect(m_scanButton, &GradientScanButton::clicked, this, [this] {
         if (m_onScanTapped)
@@ -243,5 +246,11 @@ void BuyingOpportunityWelcomeView::setErrorMessage(const QString &message)
     if (line->message() == message)
         return;
     line->setMessage(message);
-    line->setVisible(!message.isEmpty());
+    // The failure line takes its room from the gap above the button, so the default window
+    // still shows the whole card with it.
+    const bool shown = !message.isEmpty();
+    m_gap->changeSize(0, int(shown ? Spacing::md : Spacing::xl), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_actionColumn->setSpacing(int(shown ? Spacing::sm : Spacing::md));
+    m_centre->invalidate();
+    line->setVisible(shown);
 }

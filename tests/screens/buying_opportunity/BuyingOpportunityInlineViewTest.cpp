@@ -251,8 +251,8 @@ private slots:
         for (const auto &[name, size] : sizes) {
             const bool defaultSize = size == VantorelApp::kDefaultSize;
             QTest::addRow("%s, fresh", name) << size << false << false << defaultSize;
-            QTest::addRow("%s, short failure", name) << size << true << false << false;
-            QTest::addRow("%s, long failure", name) << size << true << true << false;
+            QTest::addRow("%s, short failure", name) << size << true << false << defaultSize;
+            QTest::addRow("%s, long failure", name) << size << true << true << defaultSize;
         }
     }
 
