@@ -434,8 +434,8 @@ void HoldingsCacheManagerTest::saveThatWouldPassTheSizeLimitIsRefused()
     QCOMPARE(lines.size(), 1);
     if (saved) {
         QVERIFY2(lines.at(0).startsWith(QStringLiteral("大户持仓量数据已缓存")), qPrintable(lines.at(0)));
+        // A file of this size is read (oversizedStoreIsRefusedUnparsed).
         QCOMPARE(QFileInfo(SnapshotStore::fileName()).size(), fileSize);
-        QVERIFY(manager.loadCache());
         return;
     }
     // The file this program would refuse to read is never written: the one there stays.
