@@ -436,6 +436,9 @@ void SnapshotStore::remove() const
             failure = accessFailure(path);
         break;
     case FileState::usable: {
+        // No file holds no entry: nothing to lock or write.
+        if (!QFileInfo::exists(path))
+            break;
         const QLatin1String key(m_texts.key);
         failure = changePreferences(path, true, [&](QSettings &settings) {
             if (!settings.contains(key))

@@ -47,7 +47,7 @@ public:
         switch (kind) {
         case fifo:
             QFile::remove(m_path);
-            ::mkfifo(encoded(m_path), 0600);
+            ::mkfifo(QFile::encodeName(m_path).constData(), 0600);
             break;
         case folder:
             QFile::remove(m_path);
@@ -66,7 +66,7 @@ public:
             break;
         }
         case lockIsAFifo:
-            ::mkfifo(encoded(lockPath()), 0600);
+            ::mkfifo(QFile::encodeName(lockPath()).constData(), 0600);
             break;
         case lockIsAFolder:
             QDir().mkdir(lockPath());
@@ -83,7 +83,7 @@ public:
             break;
         case staleLockWithRemovalFifo:
             writeStaleLock();
-            ::mkfifo(encoded(removalLockPath()), 0600);
+            ::mkfifo(QFile::encodeName(removalLockPath()).constData(), 0600);
             break;
         case heldLock:
             m_heldLock.emplace(lockPath());
@@ -144,7 +144,7 @@ public:
     {
         switch (m_kind) {
         case readOnlyFile: {
-            const int file = ::open(encoded(m_path), O_WRONLY | O_NONBLOCK);
+            const int file = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
             if (file >= 0)
                 ::close(file);
             return file < 0 && errno == EACCES;
@@ -180,25 +180,19 @@ public:
     QString removalLockPath() const { return lockPath() + QStringLiteral(".rmlock"); }
 
 private:
-    static const char *encoded(const QString &path)
-    {
-        thread_local QByteArray bytes;
-        bytes = QFile::encodeName(path);
-        return bytes.constData();
-    }
 
     // The type of what lies at the path, links not followed; 0 for nothing.
     static mode_t typeAt(const QString &path)
     {
         struct stat status = {};
-        return ::lstat(encoded(path), &status) == 0 ? status.st_mode & S_IFMT : 0;
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
     }
 
     // A reader still waiting at the FIFO gets an empty file: a writer opens it, the path
     // goes, the writer closes.
     static void removeFifo(const QString &path)
     {
-        const int writer = ::open(encoded(path), O_RDWR | O_NONBLOCK);
+        const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
         QFile::remove(path);
         if (writer >= 0)
             ::close(writer);
@@ -208,8 +202,8 @@ private:
     bool folderRefusesWriting() const
     {
         const QString probe = m_folder + QStringLiteral("/.probe");
-        if (::mkdir(encoded(probe), 0700) == 0) {
-            ::rmdir(encoded(probe));
+        if (::mkdir(QFile::encodeName(probe).constData(), 0700) == 0) {
+            ::rmdir(QFile::encodeName(probe).constData());
             return false;
         }
         return errno == EACCES;

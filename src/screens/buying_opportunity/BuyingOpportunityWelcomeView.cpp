@@ -208,8 +208,8 @@ BuyingOpportunityWelcomeView::BuyingOpportunityWelcomeView(std::function<void()>
     // The start button with the failure of a first scan, if any, just above it; never scrolled.
     auto *action = new WelcomeCard(QStringLiteral("welcomeAction"), int(Spacing::md));
     m_actionColumn = action->column();
-    action->column()->addWidget(m_error);
-    action->column()->addWidget(m_scanButton, 0, Qt::AlignHCenter);
+    m_actionColumn->addWidget(m_error);
+    m_actionColumn->addWidget(m_scanButton, 0, Qt::AlignHCenter);
     m_error->hide();
 
     // The scroll area spans the view, so its scroll bar keeps to the view's edge and off the
