@@ -3,6 +3,7 @@
 #include "ContentView.h"
 
 #include "kit/DesignSystem.h"
+#include "kit/RefreshShortcuts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,16 +59,39 @@ ContentView *VantorelApp::openWindow()
     window->setMinimumSize(kMinimumSize);
     window->resize(kDefaultSize);
 
-    auto *newWindow = new QAction(QStringLiteral("New Window"), window);
-    newWindow->setObjectName(QStringLiteral("newWindowAction"));
-    newWindow->setShortcut(QKeySequence::New);
-    newWindow->setShortcutContext(Qt::WindowShortcut);
-    connect(newWindow, &QAction::triggered, this, [this] { openWindow()->show(); });
-    window->addAction(newWindow);
+    // The keys every window answers, only while it is the active one.
+    const auto addWindowAction = [window](const char *name, const QString &text, QKeySequence::StandardKey key,
+                                          const QKeySequence &always) {
+        auto *action = new QAction(text, window);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(standardShortcuts(key, {always}));
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+        return action;
+    };
+    connect(addWindowAction("newWindowAction", QStringLiteral("New Window"), QKeySequence::New,
+                            QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { openWindow()->show(); });
+    // The program ends with its last window.
+    connect(addWindowAction("closeWindowAction", QStringLiteral("Close Window"), QKeySequence::Close,
+                            QKeySequence(Qt::CTRL | Qt::Key_W)),
+            &QAction::triggered, window, &QWidget::close);
+    connect(addWindowAction("quitAction", QStringLiteral("Quit"), QKeySequence::Quit,
+                            QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, &VantorelApp::quit);
 
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     return window;
+}
+
+void VantorelApp::quit()
+{
+    // Every window goes at once; nothing here waits for a scan, whose worker lets go of its
+    // model when it ends.
+    for (ContentView *window : windows())
+        window->close();
+    QCoreApplication::quit();
 }
 
 QList<ContentView *> VantorelApp::windows() const

@@ -12,8 +12,9 @@
 class ContentView;
 
 // The application: one DataManager for the whole run, made before the first window, and
-// its windows, each a ContentView of its own that shares it. Ctrl+N ("New Window") opens
-// another window. Main thread.
+// its windows, each a ContentView of its own that shares it. Each window answers the standard
+// window keys: Ctrl+N ("New Window") opens another window, Ctrl+W ("Close Window") closes it
+// (the program ends with the last one) and Ctrl+Q ("Quit") ends the program. Main thread.
 class VantorelApp : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
 
     // Opens a new window at the default size, showing the market overview.
     ContentView *openWindow();
+
+    // Closes every window and ends the event loop.
+    void quit();
 
     DataManager &dataManager() const { return *m_dataManager; }
     // The windows still open, oldest first.

@@ -1,4 +1,5 @@
-// Starts the application: one window on the market overview, more with Ctrl+N.
+// Starts the application: one window on the market overview, more with Ctrl+N; it ends with
+// its last window or with Ctrl+Q.
 #include "ContentView.h"
 #include "VantorelApp.h"
 #include "client/BinanceAPI.h"

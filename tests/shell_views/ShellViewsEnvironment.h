@@ -36,6 +36,8 @@ private slots:
     void modelChangesDoNotRebuildTheScreen();
     void holdingsAndFundingScreensShowTheKeptModels_data();
     void holdingsAndFundingScreensShowTheKeptModels();
+    void windowKeys_data();
+    void windowKeys();
 };
 
 class SidebarTest : public QObject

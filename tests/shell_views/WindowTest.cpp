@@ -11,11 +11,16 @@
 #include "screens/funding_rate/FundingRateView.h"
 #include "screens/holdings/HoldingsView.h"
 #include "kit/TextLabel.h"
+#include "kit/analysis/SymbolInputField.h"
+#include "screens/holdings/FuturesDataModel.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -215,6 +220,65 @@ void WindowTest::holdingsAndFundingScreensShowTheKeptModels()
     window->setSelectedTab(TabSelection::named("settings"));
     window->setSelectedTab(selection);
     QCOMPARE(shownModel(), kept);
+}
+
+void WindowTest::windowKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("inTextField");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("Ctrl+W closes the active window") << int(Qt::Key_W) << false << false;
+    QTest::newRow("Ctrl+W from the contract field") << int(Qt::Key_W) << true << false;
+    QTest::newRow("Ctrl+Q ends the program") << int(Qt::Key_Q) << false << true;
+    QTest::newRow("Ctrl+Q from the contract field") << int(Qt::Key_Q) << true << true;
+}
+
+void WindowTest::windowKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, inTextField);
+    QFETCH(bool, quits);
+    VantorelApp app(testAppOptions());
+    QPointer<ContentView> first = app.openWindow();
+    first->show();
+    // A scan that cannot end while the keys are pressed: neither key waits for it.
+    LocalExchange::Fault stalled;
+    stalled.silent = true;
+    localExchange().setFault("/fapi/v1/ticker/24hr", stalled);
+    const auto release = qScopeGuard([] { localExchange().clearFaults(); });
+    app.dataManager().futuresDataModel()->scanData();
+    QTRY_VERIFY(app.dataManager().futuresDataModel()->isScanRunning());
+    first->findChild<QAction *>(QStringLiteral("newWindowAction"))->trigger();
+    QPointer<ContentView> second = app.windows().last();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+    QWidget *target = second;
+    if (inTextField) {
+        second->setSelectedTab(TabSelection::named("factorAnalysis"));
+        auto *field = second->currentScreen()->findChild<SymbolInputField *>();
+        QVERIFY(field);
+        field->lineEdit()->setFocus();
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        target = field->lineEdit();
+    }
+
+    // The key is pressed inside the application's own event loop, which Ctrl+Q must end; a
+    // loop still running once the key's command is done ends with 1.
+    QTimer notEnded;
+    notEnded.setSingleShot(true);
+    connect(&notEnded, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    QTimer press;
+    press.setSingleShot(true);
+    connect(&press, &QTimer::timeout, [&] {
+        QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+        notEnded.start(0);
+    });
+    press.start(0);
+    QCOMPARE(QCoreApplication::exec(), quits ? 0 : 1);
+
+    QTRY_VERIFY(second.isNull());
+    QCOMPARE(first.isNull(), quits);
+    QCOMPARE(app.windows().size(), quits ? 0 : 1);
+    QVERIFY(app.dataManager().futuresDataModel()->isScanRunning());
 }
 
 VANTOREL_TEST(WindowTest)
