@@ -37,11 +37,16 @@ const QPixmap &RotateLoadingView::ring(qreal devicePixelRatio)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-area.topLeft());
     const QRectF circle = shape.circle();
-    // Full colour at 3 o'clock fading clockwise to a fifth; a conical gradient runs the other
-    // way round, so its stops are reversed.
-    QConicalGradient fade(circle.center(), 0);
-    fade.setColorAt(0.0, DesignSystem::Colors::withOpacity(color(), 0.2));
-    fade.setColorAt(1.0, color());
+    // Full colour at the head (3 o'clock), fading clockwise towards a fifth a whole turn on,
+    // which the ring's tail stops short of. A conical gradient runs the other way round and
+    // jumps where it wraps, so it starts in the middle of the gap between tail and head: each
+    // round cap then has the colour of the end it closes, the head's cap the bright one.
+    const double gap = 360.0 - shape.arcDegrees();
+    QConicalGradient fade(circle.center(), gap / 2);
+    const double tail = (gap / 2) / 360.0;
+    const double tailOpacity = 1.0 - (1.0 - 0.2) * Rotate::kArcFraction;
+    fade.setColorAt(tail, DesignSystem::Colors::withOpacity(color(), tailOpacity));
+    fade.setColorAt(1.0 - tail, color());
     QPainterPath arc;
     arc.arcMoveTo(circle, 0);
     arc.arcTo(circle, 0, -shape.arcDegrees());
@@ -58,7 +63,8 @@ double RotateLoadingView::travel() const
 
 void RotateLoadingView::paintDrawing(QPainter &painter)
 {
-    const QPixmap &image = ring(devicePixelRatioF());
+    // At the density of what is painted on, so a picture rendered for a denser device is sharp.
+    const QPixmap &image = ring(painter.device()->devicePixelRatioF());
     const QPointF centre = geometry().circle().center();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(centre);

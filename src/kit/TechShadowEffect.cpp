@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmap>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -97,39 +98,44 @@ QRectF TechShadowEffect::boundingRectFor(const QRectF &rect) const
     return drawn;
 }
 
-const QImage &TechShadowEffect::shadowOf(const QPixmap &source, double devicePixelRatio)
+const QImage &TechShadowEffect::shadowOf(const QPixmap &source)
 {
     // A widget hands over a new pixmap on every paint, so the shadow is kept while the shape it
     // is made from stays the same: a hover-scale or pulse frame only repaints, it does not blur.
     const QImage shape = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int width = shape.width();
-    const int height = shape.height();
-    QImage shapeAlpha(width, height, QImage::Format_Alpha8);
-    for (int y = 0; y < height; ++y) {
+    QImage shapeAlpha(shape.size(), QImage::Format_Alpha8);
+    for (int y = 0; y < shape.height(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(shape.constScanLine(y));
         uchar *alphaRow = shapeAlpha.scanLine(y);
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < shape.width(); ++x)
             alphaRow[x] = uchar(qAlpha(row[x]));
     }
-    if (!m_shadow.isNull() && shapeAlpha == m_shadowShape && devicePixelRatio == m_shadowDevicePixelRatio
-        && source.devicePixelRatio() == m_shadow.devicePixelRatio())
+    const qreal devicePixelRatio = source.devicePixelRatio();
+    if (!m_shadow.isNull() && shapeAlpha == m_shadowShape && devicePixelRatio == m_shadow.devicePixelRatio())
         return m_shadow;
 
+    // Blurred on a grid of points, whatever the density of the device: the radius is in points,
+    // a shadow this soft has no detail a finer grid would keep, and the blur costs the same at
+    // every pixel ratio. Scaled to the device's pixels once, so a repaint is a plain copy.
+    const QSize points(qRound(shape.width() / devicePixelRatio), qRound(shape.height() / devicePixelRatio));
+    const QImage onPoints =
+        points == shape.size() ? shape : shape.scaled(points, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int width = onPoints.width();
+    const int height = onPoints.height();
     std::vector<float> alpha(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
-        const uchar *row = shapeAlpha.constScanLine(y);
+        const QRgb *row = reinterpret_cast<const QRgb *>(onPoints.constScanLine(y));
         for (int x = 0; x < width; ++x)
-            alpha[size_t(y) * size_t(width) + size_t(x)] = float(row[x]);
+            alpha[size_t(y) * size_t(width) + size_t(x)] = float(qAlpha(row[x]));
     }
-    for (int size : boxSizes(m_shadowRadius * devicePixelRatio)) {
+    for (int size : boxSizes(m_shadowRadius)) {
         boxBlur(alpha, width, height, (size - 1) / 2, true);
         boxBlur(alpha, width, height, (size - 1) / 2, false);
     }
-    m_shadow = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    m_shadow.setDevicePixelRatio(source.devicePixelRatio());
+    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
     const QRgb colour = m_color.rgba();
     for (int y = 0; y < height; ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(m_shadow.scanLine(y));
+        QRgb *row = reinterpret_cast<QRgb *>(shadow.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int a = std::clamp(int(alpha[size_t(y) * size_t(width) + size_t(x)] * float(qAlpha(colour)) / 255.0f
                                          + 0.5f),
@@ -137,37 +143,48 @@ const QImage &TechShadowEffect::shadowOf(const QPixmap &source, double devicePix
             row[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
         }
     }
+    m_shadow = shadow.size() == shape.size()
+                   ? shadow
+                   : shadow.scaled(shape.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_shadow.setDevicePixelRatio(devicePixelRatio);
     m_shadowShape = shapeAlpha;
-    m_shadowDevicePixelRatio = devicePixelRatio;
     ++m_shadowsMade;
     return m_shadow;
 }
 
 void TechShadowEffect::draw(QPainter *painter)
 {
-    // The source in device pixels, padded with room for the shadow, so nothing is rescaled.
+    // The source at the device's pixel density, placed in the painter's coordinates (points),
+    // padded with room for the shadow.
     QPoint origin;
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &origin, PadToEffectiveBoundingRect);
     if (source.isNull())
         return;
-    const QTransform logical = painter->worldTransform();
-    const double devicePixelRatio = std::max(1.0, std::sqrt(std::abs(logical.determinant())));
-    const QImage &shadow = shadowOf(source, devicePixelRatio);
+    const QImage &shadow = shadowOf(source);
 
     painter->save();
-    // Scaled about the widget's centre in device space, shadow and outline included.
+    // Scaled about the widget's centre, shadow and outline included.
+    const QTransform logical = painter->worldTransform();
     const QPointF centre = logical.map(sourceBoundingRect(Qt::LogicalCoordinates).center());
-    QTransform device;
-    device.translate(centre.x(), centre.y());
-    device.scale(m_scale, m_scale);
-    device.translate(-centre.x(), -centre.y());
-    painter->setWorldTransform(device);
+    QTransform grown;
+    grown.translate(centre.x(), centre.y());
+    grown.scale(m_scale, m_scale);
+    grown.translate(-centre.x(), -centre.y());
+    painter->setWorldTransform(grown);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, m_scale != 1.0);
     const QPointF shadowShift = logical.map(m_offset) - logical.map(QPointF(0, 0));
     painter->drawImage(QPointF(origin) + shadowShift, shadow);
-    painter->drawPixmap(origin, source);
+    auto *widget = qobject_cast<QWidget *>(parent());
+    if (m_scale == 1.0 || !widget) {
+        painter->drawPixmap(origin, source);
+    } else {
+        // Painted anew through the scaled painter rather than by stretching the source, so its
+        // text and edges are rasterised at the size they are shown.
+        painter->setWorldTransform(logical * grown);
+        widget->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
     if (m_outlineColor) {
-        painter->setWorldTransform(logical * device);
+        painter->setWorldTransform(logical * grown);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(*m_outlineColor, 1.0));
         painter->setBrush(Qt::NoBrush);

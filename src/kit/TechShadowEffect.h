@@ -11,8 +11,9 @@
 // three times that distance, soft rather than hard-edged. A card
 // also gets its outline here: the line is centred on the widget's edge, half of it outside,
 // where the widget cannot paint. The widget can be drawn scaled about its centre (a hovered
-// button grows), shadow and all, without moving its neighbours. Main thread, owned by the
-// widget it is set on.
+// button grows), shadow and all, without moving its neighbours; the widget is then painted
+// again at the grown size, so it must be the effect's parent. Blur, offset and outline are in
+// points at every pixel ratio. Main thread, owned by the widget it is set on.
 class TechShadowEffect : public QGraphicsEffect
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ protected:
     void draw(QPainter *painter) override;
 
 private:
-    const QImage &shadowOf(const QPixmap &source, double devicePixelRatio);
+    const QImage &shadowOf(const QPixmap &source);
 
     QColor m_color;
     double m_shadowRadius;
@@ -47,9 +48,8 @@ private:
     std::optional<QColor> m_outlineColor;
     double m_outlineCornerRadius = 0;
     double m_scale = 1.0;
-    // The alpha of the source the shadow was made from, and the scale it was blurred at.
+    // The alpha of the source the shadow was made from, in the source's device pixels.
     QImage m_shadowShape;
-    double m_shadowDevicePixelRatio = 0;
     QImage m_shadow;
     int m_shadowsMade = 0;
 };

@@ -19,15 +19,47 @@
 #include <QFontMetricsF>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 using namespace DesignSystem;
+
+namespace {
+
+// `widget` drawn with its children onto a clear image of `ratio` device pixels per point.
+QImage renderAt(QWidget &widget, qreal ratio, const QTransform &transform = {})
+{
+    QImage image((QSizeF(widget.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setTransform(transform);
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// How far, in points, something is drawn on `image` from the point `edge` on in the direction
+// `step` (one of the four unit steps): up to the last device pixel whose alpha is above a trace.
+double drawnReach(const QImage &image, QPointF edge, QPoint step)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint pixel = (edge * ratio).toPoint();
+    int reach = 0;
+    for (int i = 1; image.rect().contains(pixel + step * i); ++i) {
+        if (qAlpha(image.pixel(pixel + step * i)) > 2)
+            reach = i;
+    }
+    return reach / ratio;
+}
+
+} // namespace
 
 class KitWidgetsTest : public QObject
 {
@@ -39,6 +71,10 @@ private slots:
     void techCardAddsNoSizeAndShadowsDownward();
     void glowSpreadsEvenly();
     void shadowIsBlurredAgainOnlyWhenTheShapeChanges();
+    void shadowsKeepTheirReachInPointsAtEveryPixelRatio_data();
+    void shadowsKeepTheirReachInPointsAtEveryPixelRatio();
+    void grownButtonIsDrawnAtItsSizeNotStretched_data();
+    void grownButtonIsDrawnAtItsSizeNotStretched();
     void techButtonIgnoresClicksWhileDisabled();
     void techButtonGrowsWhileHovered();
     void scanButtonWithoutHoverScaleStaysStill();
@@ -146,6 +182,101 @@ void KitWidgetsTest::shadowIsBlurredAgainOnlyWhenTheShapeChanges()
     card->resize(150, 90);
     host.grab();
     QCOMPARE(effect->shadowsMade(), 2);
+}
+
+void KitWidgetsTest::shadowsKeepTheirReachInPointsAtEveryPixelRatio_data()
+{
+    QTest::addColumn<bool>("card"); // the card's shadow, 4 points down; else a button's glow
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.5, 2.0}) {
+        const QByteArray at = " at " + QByteArray::number(ratio);
+        QTest::newRow("glow to the right" + at) << false << QPoint(1, 0) << ratio;
+        QTest::newRow("glow above" + at) << false << QPoint(0, -1) << ratio;
+        QTest::newRow("card shadow below" + at) << true << QPoint(0, 1) << ratio;
+        QTest::newRow("card shadow above" + at) << true << QPoint(0, -1) << ratio;
+        QTest::newRow("card shadow to the left" + at) << true << QPoint(-1, 0) << ratio;
+    }
+}
+
+void KitWidgetsTest::shadowsKeepTheirReachInPointsAtEveryPixelRatio()
+{
+    QFETCH(bool, card);
+    QFETCH(QPoint, step);
+    QFETCH(qreal, ratio);
+    QWidget host;
+    host.resize(260, 200);
+    QWidget *widget = nullptr;
+    if (card)
+        widget = new TechCard(&host);
+    else
+        widget = new TechButton(QStringLiteral("扫描"), Typography::subheadline(), &host);
+    widget->setGeometry(60, 60, 140, 80);
+    // From the middle of the edge the step leads out of.
+    const QRectF box(widget->geometry());
+    const QPointF edge = box.center() + QPointF(step.x() * box.width() / 2, step.y() * box.height() / 2);
+
+    const double reachAtOne = drawnReach(renderAt(host, 1), edge, step);
+    // The blur reaches further than its radius (8 or 10 points), even against its offset.
+    QVERIFY2(reachAtOne > 8, qPrintable(QString::number(reachAtOne)));
+    const double reach = drawnReach(renderAt(host, ratio), edge, step);
+    QVERIFY2(qAbs(reach - reachAtOne) <= 1.0,
+             qPrintable(QStringLiteral("%1 points at ratio %2, %3 at 1").arg(reach).arg(ratio).arg(reachAtOne)));
+}
+
+void KitWidgetsTest::grownButtonIsDrawnAtItsSizeNotStretched_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+void KitWidgetsTest::grownButtonIsDrawnAtItsSizeNotStretched()
+{
+    QFETCH(qreal, ratio);
+    const QRect place(50, 40, 120, 50);
+    const auto button = [&](QWidget *host) {
+        auto *made = new TechButton(QStringLiteral("扫描"), Typography::subheadline(), host);
+        made->setSymbol("arrow.clockwise", 16, QFont::Medium);
+        made->setGeometry(place);
+        return made;
+    };
+    QWidget host;
+    host.resize(220, 130);
+    TechButton *hovered = button(&host);
+    hovered->setHoverScale(1.05);
+    host.show();
+    const QPointF inside(hovered->rect().center());
+    QEnterEvent enter(inside, inside, hovered->mapToGlobal(inside));
+    QCoreApplication::sendEvent(hovered, &enter);
+    QTRY_COMPARE(hovered->currentScale(), 1.05);
+    const QImage grown = renderAt(host, ratio);
+
+    // The same button without its glow, painted straight through a painter grown about its
+    // centre: what the label looks like rasterised at the grown size.
+    QWidget directHost;
+    directHost.resize(host.size());
+    button(&directHost)->graphicsEffect()->setEnabled(false);
+    const QPointF centre = QRectF(place).center();
+    const QTransform growth =
+        QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform::fromScale(1.05, 1.05)
+        * QTransform::fromTranslate(centre.x(), centre.y());
+    const QImage direct = renderAt(directHost, ratio, growth);
+
+    // Across the grown button's fill, out past its still edge and clear of the rounded corners
+    // (where the glow would show): label and fill match, and nothing is cut off.
+    const QRectF compared = growth.mapRect(QRectF(place)).adjusted(2, 14, -2, -14);
+    const QRect inner = QRectF(compared.topLeft() * ratio, compared.bottomRight() * ratio).toRect();
+    int worst = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb a = grown.pixel(x, y);
+            const QRgb b = direct.pixel(x, y);
+            worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+        }
+    }
+    QVERIFY2(worst <= 8, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
 }
 
 void KitWidgetsTest::techButtonIgnoresClicksWhileDisabled()

@@ -32,6 +32,8 @@ private slots:
     void waveBars();
     void rotatingRingNeverCloses_data();
     void rotatingRingNeverCloses();
+    void ringHeadIsBrightUpToItsRoundCap_data();
+    void ringHeadIsBrightUpToItsRoundCap();
     void takesTheStylesFrameAmongItsNeighbours_data();
     void takesTheStylesFrameAmongItsNeighbours();
     void drawingReachesPastTheFrame_data();
@@ -151,6 +153,37 @@ void LoadingIndicatorViewTest::rotatingRingNeverCloses()
     QCOMPARE(ring.circle(), QRectF(QPointF(0, 0), ring.frame()));
     QCOMPARE(ring.frame(), QSizeF(size, size));
     QCOMPARE(ring.overflow(), 1.5);
+}
+
+void LoadingIndicatorViewTest::ringHeadIsBrightUpToItsRoundCap_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+void LoadingIndicatorViewTest::ringHeadIsBrightUpToItsRoundCap()
+{
+    QFETCH(qreal, ratio);
+    // The status row's spinner, at rest: its head at 3 o'clock, the ring running clockwise from
+    // there, the head's round cap reaching up past it into the gap.
+    QWidget window;
+    window.resize(40, 40);
+    const double size = 16;
+    auto *indicator = new LoadingIndicatorView(Style::rotate, Colors::textSecondary(), size, &window);
+    indicator->setGeometry(QRect(QPoint(10, 10), indicator->sizeHint()));
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    const QPointF head = QPointF(indicator->pos()) + QPointF(size, size / 2);
+    const auto alphaAt = [&](QPointF point) { return qAlpha(image.pixel((point * ratio).toPoint())); };
+    const int cap = alphaAt(head + QPointF(0.25, -0.75));
+    const int ring = alphaAt(head + QPointF(0.25, 0.75));
+    QVERIFY2(ring > 128, qPrintable(QString::number(ring)));
+    QVERIFY2(cap >= ring * 0.85, qPrintable(QStringLiteral("cap alpha %1 beside the ring's %2").arg(cap).arg(ring)));
 }
 
 void LoadingIndicatorViewTest::takesTheStylesFrameAmongItsNeighbours_data()
