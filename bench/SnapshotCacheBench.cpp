@@ -1,6 +1,9 @@
 // Restoring the holdings snapshot from a tampered preferences file of 200,000 rows (about
 // 50 MB): the file is refused on its size and deleted, unparsed. Figure: milliseconds per
 // refusal (goal: well under a second; parsing such a file takes tens of seconds).
+// Saving into a file of another program's that holds nearly 8 MiB, so that every save would
+// pass the size limit and is refused. Figure: how much the program's resident memory grew
+// over 25 refused saves (goal: flat, as for saves that succeed; each refusal parses the file).
 #include "SilencedStdout.h"
 #include "runtime/SnapshotCache.h"
 #include "screens/holdings/HoldingsCacheManager.h"
@@ -15,6 +18,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +78,44 @@ void BM_RefuseOversizedSnapshot(benchmark::State &state)
     state.counters["fileMB"] = double(file.size()) / 1e6;
 }
 BENCHMARK(BM_RefuseOversizedSnapshot)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The program's resident memory in megabytes.
+double residentMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+void BM_RefusedSaveIntoFullFile(benchmark::State &state)
+{
+    const QString path = vantorel::SnapshotStore::fileName();
+    QDir().mkpath(QFileInfo(path).path());
+    // A file just under the limit: it is read, and any snapshot added passes the limit.
+    const QByteArray content =
+        "[Foreign]\nblob=" + QByteArray(vantorel::SnapshotStore::kMaxFileBytes - 64, 'x') + '\n';
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size()) {
+        state.SkipWithError("cannot write the preferences file");
+        return;
+    }
+    out.close();
+    const vantorel::SnapshotStore store(vantorel::SnapshotCodec<HoldingsCache>::texts);
+    const QByteArray json = R"({"filteredSymbols":[],"lastUpdated":740000000.25})";
+    const double before = residentMB();
+    for (auto _ : state) {
+        const SilencedStdout quiet;
+        store.write(json, vantorel::fromReferenceDateSeconds(740'000'000.25));
+    }
+    state.counters["rssGrowthMB"] = residentMB() - before;
+    state.counters["rssMB"] = residentMB();
+    if (QFileInfo(path).size() != content.size())
+        state.SkipWithError("a save was not refused");
+    QFile::remove(path);
+}
+BENCHMARK(BM_RefusedSaveIntoFullFile)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -131,6 +132,28 @@ bool writable(const QString &path)
     return errno == ENOENT;
 }
 
+// Whether this thread may add and remove entries in the folder: the change's copy and its move.
+bool folderWritable(const QString &folder)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The file a change writes: the path itself or, when the path is a link, the file the link
+// leads to, there yet or not, so that the link stays. None for links that lead round in a
+// circle (as many as the system follows in one path).
+std::optional<QString> changedFile(const QString &path)
+{
+    QString file = path;
+    for (int links = 0; QFileInfo(file).isSymLink(); ++links) {
+        if (links == 40)
+            return std::nullopt;
+        file = QFileInfo(file).symLinkTarget();
+        if (file.isEmpty()) // the link went meanwhile
+            return std::nullopt;
+    }
+    return file;
+}
+
 // Takes the lock the moment it is free, removing a stale one (its process has ended) on the
 // way. Gives up after kLockWait, and at once when the program is ending, so that neither a
 // change nor the program's exit waits on a lock another writer keeps.
@@ -148,6 +171,22 @@ bool takeLock(QLockFile &lock)
     }
 }
 
+// The private folder, beside the file, that holds a change's copy of it: the Xs become random
+// characters.
+constexpr char kStagingTemplate[] = ".Vantorel.conf-XXXXXX";
+
+// Removes the copies of changes that never ended: their program was ended while changing. A
+// copy is made only under the lock, so one found while the lock is held is nobody's.
+void removeAbandonedCopies(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString pattern = QString::fromLatin1(kStagingTemplate).replace(QLatin1Char('X'), QLatin1Char('?'));
+    const QStringList names = dir.entryList(
+        {pattern}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    for (const QString &name : names)
+        QDir(dir.filePath(name)).removeRecursively();
+}
+
 // Gives the file a time of change of its own. The settings library keeps what it last read of
 // a file and reads it again only when its size or its time, to the millisecond, has changed:
 // two changes within one millisecond must still look different. Under g_changeMutex.
@@ -159,20 +198,29 @@ void stampUniquely(const QString &path)
         file.setFileTime(QDateTime::fromMSecsSinceEpoch(g_lastStamp, Qt::UTC), QFileDevice::FileModificationTime);
 }
 
+// What a change does with a file too large to be read, whose entries cannot be told apart
+// without parsing it all.
+enum class Oversized
+{
+    replace, // by a file holding only what the change puts there
+    remove,  // with no file in its place
+};
+
 // Changes the preferences file under the lock file that every writer of it takes. The change
 // is made to a copy in a private folder beside the file and then moved over it whole, so the
 // settings library never waits on the shared lock itself, and a change that would leave a
-// file this program refuses to read is not made. `keep`: the file's content is kept, else
-// replaced. `change` answers false when there is nothing to change. Gives the reason of a
-// failure, or none.
-std::optional<std::string> changePreferences(const QString &path, bool keep,
+// file this program refuses to read is not made. The file is judged under the lock: another
+// writer may have replaced or removed it meanwhile. `change` answers false when there is
+// nothing to change. Gives the reason of a failure, or none.
+std::optional<std::string> changePreferences(const QString &path, Oversized oversized,
                                              const std::function<bool(QSettings &)> &change)
 {
-    // A link to the file stays: the file it leads to is changed.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder) || !writable(target))
+    const std::optional<QString> target = changedFile(path);
+    if (!target)
+        return accessFailure(path);
+    const QString folder = QFileInfo(*target).absolutePath();
+    // Checked before the lock is waited for, so that a folder that cannot be written fails at once.
+    if (!QDir().mkpath(folder) || !folderWritable(folder) || !writable(*target))
         return accessFailure(path);
     const QString lockPath = path + QStringLiteral(".lock");
     // The lock file, and the one taken while a stale lock is removed.
@@ -180,10 +228,6 @@ std::optional<std::string> changePreferences(const QString &path, bool keep,
         if (!lockPathUsable(usedPath))
             return "设置文件的锁文件不是普通文件: " + usedPath.toStdString();
     }
-    // Made before the lock is asked for: a folder that cannot be written fails here at once.
-    const QTemporaryDir staging(folder + QStringLiteral("/.Vantorel.conf-XXXXXX"));
-    if (!staging.isValid())
-        return accessFailure(path);
 
     const std::lock_guard changing(g_changeMutex);
     QLockFile lock(lockPath);
@@ -191,11 +235,45 @@ std::optional<std::string> changePreferences(const QString &path, bool keep,
         return lock.error() == QLockFile::LockFailedError ? "未能取得设置文件的锁: " + lockPath.toStdString()
                                                           : accessFailure(path);
     }
+    removeAbandonedCopies(folder);
+    bool keep = true;
+    switch (fileState(path)) {
+    case FileState::notAFile:
+        return "设置文件不是普通文件";
+    case FileState::tooLarge:
+        if (oversized == Oversized::replace) {
+            keep = false;
+            break;
+        }
+        if (::unlink(QFile::encodeName(*target).constData()) != 0 && errno != ENOENT)
+            return accessFailure(path);
+        return std::nullopt;
+    case FileState::usable:
+        break;
+    }
+
+    // Made under the lock only: a copy found there while the lock is held is an ended change's.
+    const QTemporaryDir staging(folder + QLatin1Char('/') + QLatin1String(kStagingTemplate));
+    if (!staging.isValid())
+        return accessFailure(path);
     const QString staged = staging.filePath(QStringLiteral("Vantorel.conf"));
-    if (keep && QFileInfo::exists(target) &&
-        !(QFile::copy(target, staged) && QFile::setPermissions(staged, QFile::permissions(target))))
+    if (keep && QFileInfo::exists(*target) &&
+        !(QFile::copy(*target, staged) && QFile::setPermissions(staged, QFile::permissions(*target))))
         return accessFailure(path);
     QSettings settings(staged, QSettings::NativeFormat);
+    // The settings library keeps what it parsed of a file, under the file's path, after the
+    // settings object ends, unless its last look found no file there; the copy's path is never
+    // used again. However the change ends, the copy goes and the library looks once more.
+    // That look writes a change whose write had failed, when it now can: that copy goes too.
+    const auto forget = qScopeGuard([&] {
+        const auto drop = [&] {
+            QFile::remove(staged);
+            settings.sync();
+        };
+        drop();
+        if (QFileInfo::exists(staged))
+            drop();
+    });
     if (!change(settings))
         return std::nullopt;
     settings.sync();
@@ -204,10 +282,8 @@ std::optional<std::string> changePreferences(const QString &path, bool keep,
     if (QFileInfo(staged).size() > SnapshotStore::kMaxFileBytes)
         return "设置文件将超过 " + std::to_string(SnapshotStore::kMaxFileBytes) + " 字节，未写入";
     stampUniquely(staged);
-    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0)
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(*target).constData()) != 0)
         return accessFailure(path);
-    // The file is gone from the copy's path: the library drops what it kept of it.
-    settings.sync();
     return std::nullopt;
 }
 
@@ -362,15 +438,14 @@ void SnapshotStore::setFolder(const QString &folder)
 void SnapshotStore::write(const QByteArray &json, SnapshotTime lastUpdated) const
 {
     const QString path = fileName();
-    const FileState state = fileState(path);
-    if (state == FileState::notAFile) {
+    if (fileState(path) == FileState::notAFile) {
         logLine(m_texts.saveFailed, "设置文件不是普通文件");
         return;
     }
     const QLatin1String key(m_texts.key);
     // Not this program's when too large: replaced by a file holding only this snapshot.
     const std::optional<std::string> failure =
-        changePreferences(path, state == FileState::usable, [&](QSettings &settings) {
+        changePreferences(path, Oversized::replace, [&](QSettings &settings) {
             settings.setValue(key, json);
             return true;
         });
@@ -426,28 +501,17 @@ void SnapshotStore::remove() const
 {
     const QString path = fileName();
     std::optional<std::string> failure;
-    switch (fileState(path)) {
-    case FileState::notAFile:
+    if (fileState(path) == FileState::notAFile) {
         failure = "设置文件不是普通文件";
-        break;
-    case FileState::tooLarge:
-        // Its entries cannot be told apart without parsing it all.
-        if (!QFile::remove(path))
-            failure = accessFailure(path);
-        break;
-    case FileState::usable: {
-        // No file holds no entry: nothing to lock or write.
-        if (!QFileInfo::exists(path))
-            break;
+    } else if (QFileInfo::exists(path)) {
+        // No file holds no entry: nothing to lock or write. One too large is deleted whole.
         const QLatin1String key(m_texts.key);
-        failure = changePreferences(path, true, [&](QSettings &settings) {
+        failure = changePreferences(path, Oversized::remove, [&](QSettings &settings) {
             if (!settings.contains(key))
                 return false;
             settings.remove(key);
             return true;
         });
-        break;
-    }
     }
     if (failure) {
         logLine(m_texts.clearFailed, *failure);

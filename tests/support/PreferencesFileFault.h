@@ -8,9 +8,13 @@
 #include <QLockFile>
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +92,13 @@ public:
         case heldLock:
             m_heldLock.emplace(lockPath());
             m_heldLock->lock();
+            // Set up once the lock is held: from now on only a writer that waits opens it.
+            m_lockOpened = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            if (m_lockOpened >= 0 &&
+                ::inotify_add_watch(m_lockOpened, QFile::encodeName(lockPath()).constData(), IN_OPEN) < 0) {
+                ::close(m_lockOpened);
+                m_lockOpened = -1;
+            }
             break;
         }
     }
@@ -118,6 +129,8 @@ public:
             break;
         case heldLock:
             m_heldLock->unlock();
+            if (m_lockOpened >= 0)
+                ::close(m_lockOpened);
             break;
         case folder:
             QDir(m_path).removeRecursively();
@@ -174,6 +187,24 @@ public:
         return false;
     }
 
+    // heldLock: whether a writer comes to wait for the lock (it reads the lock to learn whether
+    // its holder lives) before `ended` answers true or `timeoutMs` pass.
+    bool writerWaits(const std::function<bool()> &ended, int timeoutMs) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        pollfd opened{m_lockOpened, POLLIN, 0};
+        for (;;) {
+            const bool last = m_lockOpened < 0 || ended() || std::chrono::steady_clock::now() >= deadline;
+            if (m_lockOpened >= 0 && ::poll(&opened, 1, last ? 0 : 10) > 0)
+                return true;
+            if (last)
+                return false;
+        }
+    }
+
+    // heldLock: lets the lock go before the fault ends.
+    void releaseLock() { m_heldLock->unlock(); }
+
     const QString &path() const { return m_path; }
     // The lock every writer of the file takes, and the one taken to remove a stale lock.
     QString lockPath() const { return m_path + QStringLiteral(".lock"); }
@@ -226,4 +257,5 @@ private:
     QString m_path;
     QString m_folder;
     std::optional<QLockFile> m_heldLock;
+    int m_lockOpened = -1; // heldLock: tells of every opening of the lock
 };

@@ -13,10 +13,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -85,7 +88,8 @@ bool writeStoreFile(const QByteArray &json, qint64 size)
     if (size > content.size())
         content += ';' + QByteArray(size - content.size() - 1, 'x');
     QFile file(SnapshotStore::fileName());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    return QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size();
 }
 
 // Writes the preferences file with only an entry of another program's, `blobBytes` bytes
@@ -108,6 +112,52 @@ QByteArray storeFileBytes()
 // Long enough for any store operation on a loaded machine; an opening that waits for a
 // writer never ends.
 constexpr int kStoreTimeoutMs = 30'000;
+
+// What lies beside the preferences file under the name of a change's private copy folder.
+QStringList copyFolders()
+{
+    return QDir(QFileInfo(SnapshotStore::fileName()).path())
+        .entryList({QStringLiteral(".Vantorel.conf-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// Adds an entry of another program's to the preferences file as it lies on disk.
+bool appendForeignEntry()
+{
+    QFile file(SnapshotStore::fileName());
+    return file.open(QIODevice::Append) && file.write("[Foreign]\nblob=kept\n") > 0;
+}
+
+// Clears the entry, or saves a snapshot; gives the console lines that wrote.
+QStringList changeStore(bool clear)
+{
+    ConsoleCapture console;
+    const HoldingsCacheManager manager = managerAt(kNow);
+    if (clear)
+        manager.clearCache();
+    else
+        manager.saveCache(HoldingsCache{{row("BUSDT", "0.9")}, kNow});
+    return console.lines();
+}
+
+// Whether the lines are the one line of a clear, or a save, that succeeded.
+bool reportSuccess(const QStringList &lines, bool clear)
+{
+    const QString success = clear ? QStringLiteral("大户持仓量缓存数据已清除") : QStringLiteral("大户持仓量数据已缓存");
+    return lines.size() == 1 && lines.at(0).startsWith(success);
+}
+
+// What another writer of the file does while a change waits for the lock.
+enum class Meanwhile
+{
+    nothing,
+    removed,
+    smallFileMovedIn,
+};
+
+QVariant foreignValue(const QString &path)
+{
+    return QSettings(path, QSettings::NativeFormat).value(QStringLiteral("Foreign/blob"));
+}
 
 } // namespace
 
@@ -320,9 +370,11 @@ void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("clear");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("oversized");
     const QString path = SnapshotStore::fileName();
     const QString cannotWrite = QStringLiteral("无法写入设置文件: ") + path;
     const QString lockNotAFile = QStringLiteral("设置文件的锁文件不是普通文件: ") + path + QStringLiteral(".lock");
+    const QString lockKept = QStringLiteral("未能取得设置文件的锁: ") + path + QStringLiteral(".lock");
     struct Row
     {
         const char *name;
@@ -340,14 +392,18 @@ void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile_data()
         {"stale lock in a read-only folder", PreferencesFileFault::staleLockInReadOnlyFolder, cannotWrite, true},
         {"stale lock whose removal lock is a FIFO", PreferencesFileFault::staleLockWithRemovalFifo,
          QStringLiteral("设置文件的锁文件不是普通文件: ") + path + QStringLiteral(".lock.rmlock"), true},
-        {"lock kept by another writer", PreferencesFileFault::heldLock,
-         QStringLiteral("未能取得设置文件的锁: ") + path + QStringLiteral(".lock"), true},
+        {"lock kept by another writer", PreferencesFileFault::heldLock, lockKept, true},
     };
     for (const Row &row : rows) {
-        QTest::addRow("save, %s", row.name) << int(row.kind) << false << row.reason;
+        QTest::addRow("save, %s", row.name) << int(row.kind) << false << row.reason << false;
         if (row.alsoClear)
-            QTest::addRow("clear, %s", row.name) << int(row.kind) << true << row.reason;
+            QTest::addRow("clear, %s", row.name) << int(row.kind) << true << row.reason << false;
     }
+    // A file too large to be read is deleted whole, under the lock like any change.
+    QTest::newRow("clear of a file past the limit, lock kept by another writer")
+        << int(PreferencesFileFault::heldLock) << true << lockKept << true;
+    QTest::newRow("clear of a file past the limit, lock is a FIFO")
+        << int(PreferencesFileFault::lockIsAFifo) << true << lockNotAFile << true;
 }
 
 void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile()
@@ -355,8 +411,11 @@ void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile()
     QFETCH(int, kind);
     QFETCH(bool, clear);
     QFETCH(QString, reason);
+    QFETCH(bool, oversized);
     const HoldingsCacheManager manager = managerAt(kNow);
     manager.saveCache(HoldingsCache{{row("AUSDT", "0.8")}, kNow - 60s});
+    if (oversized)
+        QVERIFY(writeStoreFile(validJson(), SnapshotStore::kMaxFileBytes + 1));
     std::atomic<bool> done{false};
     std::atomic<bool> held{false};
     // Declared before the fault: should the change wait at a FIFO after all, the fault's end
@@ -400,6 +459,160 @@ void HoldingsCacheManagerTest::lockLeftByAnEndedWriterIsTakenOver()
     const std::optional<HoldingsCache> loaded = manager.loadCache();
     QVERIFY(loaded);
     QCOMPARE(loaded->filteredSymbols.at(0).symbol, std::string("BUSDT"));
+}
+
+void HoldingsCacheManagerTest::changeActsOnTheFileFoundOnceTheLockIsTaken_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("oversized"); // the file is past the limit when the change starts
+    QTest::addColumn<int>("meanwhile");  // what another writer does while the change waits
+    QTest::addColumn<bool>("entryLeft");
+    QTest::addColumn<bool>("foreignLeft");
+    QTest::newRow("save") << false << false << int(Meanwhile::nothing) << true << false;
+    QTest::newRow("save over a file past the limit, a small one moved in")
+        << false << true << int(Meanwhile::smallFileMovedIn) << true << true;
+    QTest::newRow("clear of a file past the limit, removed")
+        << true << true << int(Meanwhile::removed) << false << false;
+    QTest::newRow("clear of a file past the limit, a small one moved in")
+        << true << true << int(Meanwhile::smallFileMovedIn) << false << true;
+}
+
+void HoldingsCacheManagerTest::changeActsOnTheFileFoundOnceTheLockIsTaken()
+{
+    QFETCH(bool, clear);
+    QFETCH(bool, oversized);
+    QFETCH(int, meanwhile);
+    QFETCH(bool, entryLeft);
+    QFETCH(bool, foreignLeft);
+    const QString path = SnapshotStore::fileName();
+    // What the other writer moves in: our entry and another program's, well within the limit.
+    const QString movedIn = path + QStringLiteral(".other");
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(movedIn); });
+    QVERIFY(writeStoreFile(validJson(), 0) && appendForeignEntry() && QFile::rename(path, movedIn));
+    QVERIFY(writeStoreFile(validJson(), oversized ? SnapshotStore::kMaxFileBytes + 1 : 0));
+    std::atomic<bool> done{false};
+    QStringList lines;
+    // Declared before the lock: a failing check lets the lock go before the thread is joined.
+    std::jthread worker;
+    PreferencesFileFault lockHeld{PreferencesFileFault::heldLock};
+    QVERIFY(lockHeld.holds());
+
+    worker = std::jthread([&] {
+        lines = changeStore(clear);
+        done = true;
+    });
+    const bool waited = lockHeld.writerWaits([&] { return done.load(); }, kStoreTimeoutMs);
+    // A program ended now, while the change waits, must leave no copy of the file behind.
+    const QStringList copiesWhileWaiting = copyFolders();
+    if (Meanwhile(meanwhile) == Meanwhile::removed)
+        QFile::remove(path);
+    else if (Meanwhile(meanwhile) == Meanwhile::smallFileMovedIn)
+        std::rename(QFile::encodeName(movedIn).constData(), QFile::encodeName(path).constData());
+    lockHeld.releaseLock();
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, kStoreTimeoutMs);
+    QVERIFY2(ended, "the change is still waiting");
+    QVERIFY2(waited, "the change did not wait for the lock");
+    QCOMPARE(copiesWhileWaiting, QStringList());
+
+    QVERIFY2(reportSuccess(lines, clear), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(storedValue().isValid(), entryLeft);
+    QCOMPARE(foreignValue(path).isValid(), foreignLeft);
+    QCOMPARE(copyFolders(), QStringList());
+}
+
+void HoldingsCacheManagerTest::changeThroughALinkKeepsTheLink_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<QString>("linkText"); // relative to the link's folder
+    QTest::addColumn<qint64>("targetSize"); // -1: no file there yet
+    QTest::addColumn<bool>("targetLeft");
+    const qint64 pastTheLimit = SnapshotStore::kMaxFileBytes + 1;
+    const QString beside = QStringLiteral("Linked.conf");
+    const QString elsewhere = QStringLiteral("elsewhere/Linked.conf");
+    QTest::newRow("save, a file there") << false << beside << qint64(0) << true;
+    QTest::newRow("save, no file there yet") << false << beside << qint64(-1) << true;
+    QTest::newRow("save, no file nor folder there yet") << false << elsewhere << qint64(-1) << true;
+    QTest::newRow("save, a file past the limit there") << false << beside << pastTheLimit << true;
+    QTest::newRow("clear, a file there") << true << beside << qint64(0) << true;
+    QTest::newRow("clear, a file past the limit there") << true << elsewhere << pastTheLimit << false;
+}
+
+void HoldingsCacheManagerTest::changeThroughALinkKeepsTheLink()
+{
+    QFETCH(bool, clear);
+    QFETCH(QString, linkText);
+    QFETCH(qint64, targetSize);
+    QFETCH(bool, targetLeft);
+    const QString path = SnapshotStore::fileName();
+    const QString folder = QFileInfo(path).path();
+    const QString target = folder + QLatin1Char('/') + linkText;
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(path);
+        QFile::remove(target);
+        QDir(folder + QStringLiteral("/elsewhere")).removeRecursively();
+    });
+    QFile::remove(path);
+    if (targetSize >= 0) {
+        QVERIFY(writeStoreFile(validJson(), targetSize) && appendForeignEntry());
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()) && QFile::rename(path, target));
+    }
+    QVERIFY(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(path).constData()) == 0);
+
+    const QStringList lines = changeStore(clear);
+    QVERIFY2(reportSuccess(lines, clear), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(QFile::symLinkTarget(path), target);
+    QCOMPARE(QFileInfo(target).isFile(), targetLeft);
+    if (targetLeft) {
+        QCOMPARE(QSettings(target, QSettings::NativeFormat).contains(QStringLiteral("HoldingsCache")), !clear);
+        // Another program's entry stays, unless the file was too large to be read.
+        QCOMPARE(foreignValue(target).isValid(), targetSize >= 0 && targetSize <= SnapshotStore::kMaxFileBytes);
+    }
+    QCOMPARE(copyFolders(), QStringList());
+}
+
+void HoldingsCacheManagerTest::copiesLeftByAnEndedChangeGoAtTheNextChange_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("oversized");
+    QTest::newRow("save") << false << false;
+    QTest::newRow("clear") << true << false;
+    QTest::newRow("clear of a file past the limit") << true << true;
+}
+
+void HoldingsCacheManagerTest::copiesLeftByAnEndedChangeGoAtTheNextChange()
+{
+    QFETCH(bool, clear);
+    QFETCH(bool, oversized);
+    const QString folder = QFileInfo(SnapshotStore::fileName()).path();
+    QVERIFY(writeStoreFile(validJson(), oversized ? SnapshotStore::kMaxFileBytes + 1 : 0));
+    // Folders of changes whose program ended: one at the lock's wait, one with its copy made.
+    const QStringList abandoned{QStringLiteral(".Vantorel.conf-aB3dE9"), QStringLiteral(".Vantorel.conf-Zq81xW")};
+    for (const QString &name : abandoned)
+        QVERIFY(QDir(folder).mkdir(name));
+    QFile copy(folder + QLatin1Char('/') + abandoned.at(1) + QStringLiteral("/Vantorel.conf"));
+    QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(storeFileBytes()) > 0);
+    copy.close();
+    // Names that are not such a folder stay, and so does what a link of that name leads to.
+    const QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    QFile outsideFile(outside.filePath(QStringLiteral("Vantorel.conf")));
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly));
+    outsideFile.close();
+    const QStringList kept{QStringLiteral(".Vantorel.conf-aB3dE"), QStringLiteral(".Vantorel.conf-aB3dE9x"),
+                           QStringLiteral(".Vantorel.conf-L1nk00")};
+    QVERIFY(QDir(folder).mkdir(kept.at(0)) && QDir(folder).mkdir(kept.at(1)));
+    QVERIFY(QFile::link(outside.path(), folder + QLatin1Char('/') + kept.at(2)));
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QString &name : abandoned + kept) {
+            QFile::remove(folder + QLatin1Char('/') + name);
+            QDir(folder + QLatin1Char('/') + name).removeRecursively();
+        }
+    });
+
+    const QStringList lines = changeStore(clear);
+    QVERIFY2(reportSuccess(lines, clear), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(copyFolders(), kept);
+    QVERIFY(QFileInfo::exists(outsideFile.fileName()));
 }
 
 void HoldingsCacheManagerTest::saveThatWouldPassTheSizeLimitIsRefused_data()

@@ -24,6 +24,12 @@ private slots:
     void failedChangeIsReportedAndLeavesTheFile_data();
     void failedChangeIsReportedAndLeavesTheFile();
     void lockLeftByAnEndedWriterIsTakenOver();
+    void changeActsOnTheFileFoundOnceTheLockIsTaken_data();
+    void changeActsOnTheFileFoundOnceTheLockIsTaken();
+    void changeThroughALinkKeepsTheLink_data();
+    void changeThroughALinkKeepsTheLink();
+    void copiesLeftByAnEndedChangeGoAtTheNextChange_data();
+    void copiesLeftByAnEndedChangeGoAtTheNextChange();
     void saveThatWouldPassTheSizeLimitIsRefused_data();
     void saveThatWouldPassTheSizeLimitIsRefused();
     void oversizedStoreIsRefusedUnparsed_data();
