@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <functional>
@@ -102,7 +103,7 @@ std::string accessFailure(const QString &path)
 // A lock file holds a process's number and names: far less than this.
 constexpr qint64 kMaxLockBytes = 4096;
 // How long a change waits for a lock that another writer holds, and how often it asks.
-constexpr std::chrono::milliseconds kLockWait{2000};
+std::atomic<std::chrono::milliseconds::rep> g_lockWaitMs{SnapshotStore::kLockWait.count()};
 constexpr std::chrono::milliseconds kLockRetry{25};
 
 // One change of the file at a time within the program (the lock file alone would make a
@@ -155,11 +156,11 @@ std::optional<QString> changedFile(const QString &path)
 }
 
 // Takes the lock the moment it is free, removing a stale one (its process has ended) on the
-// way. Gives up after kLockWait, and at once when the program is ending, so that neither a
+// way. Gives up after the lock wait, and at once when the program is ending, so that neither a
 // change nor the program's exit waits on a lock another writer keeps.
 bool takeLock(QLockFile &lock)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lockWaitMs.load());
     const std::stop_token ending = ModelTask::shutdownToken();
     for (;;) {
         if (lock.tryLock(0))
@@ -433,6 +434,11 @@ void SnapshotStore::setFolder(const QString &folder)
     }
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+void SnapshotStore::setLockWait(std::chrono::milliseconds wait)
+{
+    g_lockWaitMs = wait.count();
 }
 
 void SnapshotStore::write(const QByteArray &json, SnapshotTime lastUpdated) const

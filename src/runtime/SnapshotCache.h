@@ -110,6 +110,11 @@ public:
     // Keeps the preferences in `folder` instead, for this store and for QSettings alike.
     // Called before any snapshot is read or written.
     static void setFolder(const QString &folder);
+    // How long a save or clear waits for a lock that another writer holds: kLockWait unless
+    // set. A test that holds the lock itself while it changes the file lengthens it, so that
+    // a busy machine cannot make the change give up first.
+    static constexpr std::chrono::milliseconds kLockWait{2000};
+    static void setLockWait(std::chrono::milliseconds wait);
 
     // Stores the bytes, or writes the save-failure line with the reason when they could not
     // be stored.

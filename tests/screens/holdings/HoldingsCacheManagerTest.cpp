@@ -492,6 +492,9 @@ void HoldingsCacheManagerTest::changeActsOnTheFileFoundOnceTheLockIsTaken()
     QVERIFY(writeStoreFile(validJson(), oversized ? SnapshotStore::kMaxFileBytes + 1 : 0));
     std::atomic<bool> done{false};
     QStringList lines;
+    // The change waits for as long as this test may take to let the lock go.
+    SnapshotStore::setLockWait(std::chrono::milliseconds(kStoreTimeoutMs));
+    const auto shortWait = qScopeGuard([] { SnapshotStore::setLockWait(SnapshotStore::kLockWait); });
     // Declared before the lock: a failing check lets the lock go before the thread is joined.
     std::jthread worker;
     PreferencesFileFault lockHeld{PreferencesFileFault::heldLock};
