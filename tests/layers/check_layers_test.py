@@ -78,6 +78,28 @@ INCLUDES = [
      prepend("#include <QWidget>"))], "<QWidget>: only Qt Core here"),
     ("Qt in the core, by module path", [("src/core/Format.cpp",
      prepend("#include <QtCore/QString>"))], "<QtCore/QString>: no Qt here"),
+    # Include lines the compiler skips, judged as written.
+    ("an include under #if 0", [("src/kit/TechCard.cpp",
+     prepend('#if 0\n#include "app/ContentView.h"\n#endif'))],
+     'src/kit/TechCard.cpp:2 includes "app/ContentView.h": kit may not use app'),
+    ("an include for another platform, in a header", [("src/runtime/ScanModel.h",
+     prepend("#ifndef __linux__\n#include <QWidget>\n#endif"))],
+     "src/runtime/ScanModel.h:2 includes <QWidget>: only Qt Core here"),
+    ("an include for another compiler than the check's", [("src/analysis/SymbolFormat.h",
+     prepend('#ifndef __clang__\n#include "kit/TechCard.h"\n#endif'))],
+     'src/analysis/SymbolFormat.h:2 includes "kit/TechCard.h": analysis may not use kit'),
+    ("an include under an option's #ifdef, through the client's exported folder", [("src/kit/InfoBadge.h",
+     prepend("#ifdef VANTOREL_WITH_CLIENT\n#include <ApiError.h>\n#endif"))],
+     "src/kit/InfoBadge.h:2 includes <ApiError.h>: kit may not use client"),
+    ("an include in a header nothing includes, under #else", [("src/kit/charts/ChartDefaults",
+     create('#if 1\n#else\n#include "kit/analysis/SurfaceCard.h"\n#endif'))],
+     'src/kit/charts/ChartDefaults:3 includes "kit/analysis/SurfaceCard.h": kit/charts may not use kit/analysis'),
+    ("files the build generates", [
+        ("src/kit/TechCard.cpp", append('#include "ui_TechCard.h"\n#include "TechCard.moc"')),
+        ("src/kit/InfoBadge.cpp", append('#include "moc_InfoBadge.cpp"'))], None),
+    ("includes in comments and raw strings", [("src/kit/TechCard.cpp", append(
+        '// #include "app/ContentView.h"\n/*\n#include "app/ContentView.h"\n*/\n'
+        'static const char *kSample = R"(\n#include "app/ContentView.h"\n)";'))], None),
 ]
 # Planted in the build: judged by the links alone (--links-only), since a change of flags would
 # have most of the tree preprocessed again.
