@@ -3,7 +3,11 @@
 
 Each case plants one crossing in a copy of the source tree (without its build folders), changing
 files or making new ones, runs that copy's scripts/check-layers and expects it to fail naming the
-crossing; with the crossing taken out again the copy must pass.
+crossing, then takes it out again. One copy is checked whole first and must pass; the includes
+planted in it are then judged against that run's configuration, and only what a plant changes is
+preprocessed again. The links are planted in a second copy and judged by the links alone.
+A copy starts from the source folder's own preprocessing (build/layers/includes.json) when that
+is there, as after scripts/check-layers, so its first run preprocesses only what differs.
 Usage: check_layers_test.py <source folder>
 """
 import shutil
@@ -28,8 +32,10 @@ def create(text):
 
 # (name, [(file to change or make, change)], a text the check's complaint must hold; None: the
 # check passes)
-CASES = [
-    ("the tree as it is", [], None),
+CLEAN = ("the tree as it is", [], None)
+# Planted in the code, never in a file CMake reads: judged against the configuration of the clean
+# run (--as-configured).
+INCLUDES = [
     # Includes, quoted or not, found the way the compiler finds them.
     ("a screen includes the app in angle brackets", [("src/screens/holdings/HoldingsView.cpp",
      prepend("#include <app/ScreenRegistry.h>"))], "<app/ScreenRegistry.h>: screens/holdings may not use app"),
@@ -72,7 +78,32 @@ CASES = [
      prepend("#include <QWidget>"))], "<QWidget>: only Qt Core here"),
     ("Qt in the core, by module path", [("src/core/Format.cpp",
      prepend("#include <QtCore/QString>"))], "<QtCore/QString>: no Qt here"),
-    # Links, as CMake's own graph shows them.
+    # Include lines the compiler skips, judged as written.
+    ("an include under #if 0", [("src/kit/TechCard.cpp",
+     prepend('#if 0\n#include "app/ContentView.h"\n#endif'))],
+     'src/kit/TechCard.cpp:2 includes "app/ContentView.h": kit may not use app'),
+    ("an include for another platform, in a header", [("src/runtime/ScanModel.h",
+     prepend("#ifndef __linux__\n#include <QWidget>\n#endif"))],
+     "src/runtime/ScanModel.h:2 includes <QWidget>: only Qt Core here"),
+    ("an include for another compiler than the check's", [("src/analysis/SymbolFormat.h",
+     prepend('#ifndef __clang__\n#include "kit/TechCard.h"\n#endif'))],
+     'src/analysis/SymbolFormat.h:2 includes "kit/TechCard.h": analysis may not use kit'),
+    ("an include under an option's #ifdef, through the client's exported folder", [("src/kit/InfoBadge.h",
+     prepend("#ifdef VANTOREL_WITH_CLIENT\n#include <ApiError.h>\n#endif"))],
+     "src/kit/InfoBadge.h:2 includes <ApiError.h>: kit may not use client"),
+    ("an include in a header nothing includes, under #else", [("src/kit/charts/ChartDefaults",
+     create('#if 1\n#else\n#include "kit/analysis/SurfaceCard.h"\n#endif'))],
+     'src/kit/charts/ChartDefaults:3 includes "kit/analysis/SurfaceCard.h": kit/charts may not use kit/analysis'),
+    ("files the build generates", [
+        ("src/kit/TechCard.cpp", append('#include "ui_TechCard.h"\n#include "TechCard.moc"')),
+        ("src/kit/InfoBadge.cpp", append('#include "moc_InfoBadge.cpp"'))], None),
+    ("includes in comments and raw strings", [("src/kit/TechCard.cpp", append(
+        '// #include "app/ContentView.h"\n/*\n#include "app/ContentView.h"\n*/\n'
+        'static const char *kSample = R"(\n#include "app/ContentView.h"\n)";'))], None),
+]
+# Planted in the build: judged by the links alone (--links-only), since a change of flags would
+# have most of the tree preprocessed again.
+LINKS = [
     ("the kit links a screen", [("src/screens/CMakeLists.txt",
      append("target_link_libraries(vantorel_kit PUBLIC vantorel_screen_holdings)"))],
      "vantorel_kit links vantorel_screen_holdings: kit may not use screens/holdings"),
@@ -124,26 +155,29 @@ def copy_tree(source, tree):
                                                   (n.startswith("build") or n in (".git", ".cache"))])
 
 
-def check(tree):
-    run = subprocess.run([str(tree / "scripts" / "check-layers")], stdout=subprocess.PIPE,
+def check(tree, options):
+    run = subprocess.run([str(tree / "scripts" / "check-layers")] + options, stdout=subprocess.PIPE,
                          stderr=subprocess.STDOUT, text=True)
     return run.returncode, run.stdout
 
 
-def run_cases(source, cases, temporary):
-    """Runs the cases one after another on one copy of the tree, each planted and then taken out
-    again, so that the copy's build folder is configured once and afterwards only refreshed."""
-    tree = Path(temporary) / "tree"
+def run_cases(source, cases, tree):
+    """Runs the cases, [(case, the check's options)], one after another on one copy of the tree,
+    each planted and then taken out again."""
     copy_tree(source, tree)
+    cache = Path("build") / "layers" / "includes.json"
+    if (source / cache).exists():
+        (tree / cache).parent.mkdir(parents=True)
+        shutil.copy2(source / cache, tree / cache)
     results = []
-    for name, edits, complaint in cases:
+    for (name, edits, complaint), options in cases:
         originals = []
         for file, change in edits:
             original = (tree / file).read_text() if (tree / file).exists() else None
             originals.append((file, original))
             (tree / file).write_text(change(original or ""))
         try:
-            status, output = check(tree)
+            status, output = check(tree, options)
         finally:
             for file, original in reversed(originals):
                 if original is None:
@@ -157,13 +191,13 @@ def run_cases(source, cases, temporary):
 
 def main():
     source = Path(sys.argv[1]).resolve()
-    workers = 3
-    # Each copy first checks the tree as it is, then takes its share of the planted cases.
-    clean, planted = CASES[0], CASES[1:]
-    shares = [[clean] + planted[index::workers] for index in range(workers)]
-    with tempfile.TemporaryDirectory(prefix="layer-check-") as temporary, ThreadPoolExecutor(workers) as pool:
-        folders = [Path(temporary) / str(index) for index in range(workers)]
-        results = [result for share in pool.map(lambda pair: run_cases(source, *pair), zip(shares, folders))
+    # The code's copy checks the tree as it is first; the links' copy configures once per case
+    # beside it, about as long.
+    shares = [[(CLEAN, [])] + [(case, ["--as-configured"]) for case in INCLUDES],
+              [(case, ["--links-only"]) for case in LINKS]]
+    with tempfile.TemporaryDirectory(prefix="layer-check-") as temporary, ThreadPoolExecutor(len(shares)) as pool:
+        trees = [Path(temporary) / str(index) for index in range(len(shares))]
+        results = [result for share in pool.map(lambda pair: run_cases(source, *pair), zip(shares, trees))
                    for result in share]
     wrong = 0
     for name, complaint, ok, output in results:
