@@ -29,9 +29,10 @@ KeyedRowList::KeyedRowList(const QMargins &padding, int spacing, const QMargins 
     connect(m_resizeTimer, &QTimer::timeout, this, &KeyedRowList::resizeContent);
 
     setFrameShape(QFrame::NoFrame);
-    // The list sizes its content itself: as wide as the viewport, as tall as its rows.
+    // The list sizes its content itself: as wide as the viewport (or as its header and rows
+    // need), as tall as its rows.
     setWidgetResizable(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(m_content);
     viewport()->setAutoFillBackground(false);
@@ -130,10 +131,22 @@ bool KeyedRowList::viewportEvent(QEvent *event)
     return QScrollArea::viewportEvent(event);
 }
 
-void KeyedRowList::placeRow(QWidget *widget, int top, int width, int bandTop, int bandBottom)
+KeyedRowList::Across KeyedRowList::across() const
+{
+    const int viewportWidth = viewport()->width();
+    const int sides = m_padding.left() + m_padding.right();
+    const int innerMinimum = std::max(0, m_minimumContentWidth - sides);
+    // A narrow viewport takes the side padding first, from both sides alike, so the rows stay
+    // whole on screen; only below the header's and rows' own width does the list scroll sideways.
+    const int room = std::clamp(viewportWidth - innerMinimum, 0, sides);
+    const int left = sides > 0 ? room * m_padding.left() / sides : 0;
+    return {left, room - left, std::max(viewportWidth, innerMinimum + room)};
+}
+
+void KeyedRowList::placeRow(QWidget *widget, int left, int top, int width, int bandTop, int bandBottom)
 {
     const int height = heightOf(widget);
-    const QRect geometry(-m_rowOverhang.left() + m_padding.left(), top - m_rowOverhang.top(),
+    const QRect geometry(-m_rowOverhang.left() + left, top - m_rowOverhang.top(),
                          width + m_rowOverhang.left() + m_rowOverhang.right(), height);
     const bool inBand = geometry.bottom() >= bandTop && geometry.top() <= bandBottom;
     // A row far out of sight is hidden first, so moving it costs nothing; only a row whose
@@ -148,13 +161,13 @@ void KeyedRowList::placeRow(QWidget *widget, int top, int width, int bandTop, in
 
 void KeyedRowList::place()
 {
-    const int contentWidth = std::max(viewport()->width(), m_minimumContentWidth);
-    const int innerWidth = std::max(0, contentWidth - m_padding.left() - m_padding.right());
+    const Across sides = across();
+    const int innerWidth = std::max(0, sides.width - sides.left - sides.right);
     int y = m_padding.top();
     bool first = true;
     if (m_header) {
         const int height = heightOf(m_header);
-        const QRect geometry(m_padding.left(), y, innerWidth, height);
+        const QRect geometry(sides.left, y, innerWidth, height);
         if (m_header->geometry() != geometry)
             m_header->setGeometry(geometry);
         y += height;
@@ -171,23 +184,24 @@ void KeyedRowList::place()
         if (!first)
             y += m_spacing;
         first = false;
-        placeRow(row.widget, y, innerWidth, bandTop, bandBottom);
+        placeRow(row.widget, sides.left, y, innerWidth, bandTop, bandBottom);
         y += heightOf(row.widget) - overhangHeight;
     }
     m_contentHeight = y + m_padding.bottom();
-    // A new width is taken at once, the rows already stand at it; a new height waits for the
-    // frame.
-    if (m_content->width() != contentWidth)
+    // A new width is taken at once, the rows already stand at it, and so is a lower height (a
+    // viewport that lost height to the sideways scroll bar must not get a vertical one for a
+    // frame); a list that grows waits for the frame.
+    const int height = std::max(m_contentHeight, viewport()->height());
+    if (m_content->width() != sides.width || m_content->height() > height)
         resizeContent();
-    else if (m_content->height() != std::max(m_contentHeight, viewport()->height()) && !m_resizeTimer->isActive())
+    else if (m_content->height() != height && !m_resizeTimer->isActive())
         m_resizeTimer->start();
 }
 
 void KeyedRowList::resizeContent()
 {
     m_resizeTimer->stop();
-    const QSize size(std::max(viewport()->width(), m_minimumContentWidth),
-                     std::max(m_contentHeight, viewport()->height()));
+    const QSize size(across().width, std::max(m_contentHeight, viewport()->height()));
     if (m_content->size() != size)
         m_content->resize(size);
 }

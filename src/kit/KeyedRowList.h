@@ -12,7 +12,9 @@
 class QTimer;
 
 // A vertically scrolling column of a header and rows, `spacing` apart inside `padding`, as wide
-// as the viewport (never scrolled sideways); the header scrolls with the rows. Each row stands
+// as the viewport; the header scrolls with the rows. A viewport narrower than the minimum
+// content width takes the side padding first, evenly, and only below the width the header and
+// rows need themselves scrolls sideways, so a row is always whole or reachable. Each row stands
 // for a key: a list that grows or is re-ordered keeps the widgets of the keys it still holds
 // and only moves them, so a long list is never rebuilt, and a row added or dropped in one
 // place costs little more than that row. Rows are placed directly, without a layout pass over
@@ -60,7 +62,7 @@ public:
         return static_cast<Row *>(row(key));
     }
 
-    // The narrowest width at which the header and rows stand apart, padding included.
+    // The narrowest width at which the header and rows stand apart, the full padding included.
     void setMinimumContentWidth(int width);
 
 protected:
@@ -73,8 +75,16 @@ private:
         QWidget *widget;
     };
 
+    // The side padding the viewport leaves room for and the content's width.
+    struct Across
+    {
+        int left = 0;
+        int right = 0;
+        int width = 0;
+    };
+    Across across() const;
     void place();
-    void placeRow(QWidget *widget, int top, int width, int bandTop, int bandBottom);
+    void placeRow(QWidget *widget, int left, int top, int width, int bandTop, int bandBottom);
     void resizeContent();
 
     QWidget *m_content;

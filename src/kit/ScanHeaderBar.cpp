@@ -1,15 +1,14 @@
 #include "ScanHeaderBar.h"
 
+#include "CardRowLayout.h"
 #include "DesignSystem.h"
 #include "StatCardView.h"
 #include "TechButton.h"
 
-#include <QHBoxLayout>
-
 using namespace DesignSystem;
 
 ScanHeaderBar::ScanHeaderBar(const ProgressCard &progress, double hoverScale, QWidget *parent)
-    : QWidget(parent), m_progressTexts(progress), m_row(new QHBoxLayout(this)),
+    : QWidget(parent), m_progressTexts(progress), m_row(new CardRowLayout(this)),
       m_progress(new StatCardView(progress.title, QString(), QString(), progress.icon, Colors::success())),
       m_scanButton(new TechButton(scanText(), Typography::subheadline()))
 {
@@ -26,16 +25,15 @@ ScanHeaderBar::ScanHeaderBar(const ProgressCard &progress, double hoverScale, QW
 
     m_row->setContentsMargins(int(Spacing::xl), int(Spacing::lg), int(Spacing::xl), 0);
     m_row->setSpacing(int(Spacing::lg));
-    m_row->addWidget(m_progress, 0, Qt::AlignVCenter);
-    m_row->addStretch(1);
-    m_row->addWidget(m_scanButton, 0, Qt::AlignVCenter);
+    m_row->setLineSpacing(int(Spacing::md));
+    m_row->addCard(m_progress);
+    m_row->setTrailing(m_scanButton);
     keepInRow(m_progress);
 }
 
 StatCardView *ScanHeaderBar::addCard(StatCardView *card)
 {
-    // Before the stretch that pushes the button to the trailing edge.
-    m_row->insertWidget(m_row->count() - 2, card, 0, Qt::AlignVCenter);
+    m_row->addCard(card);
     keepInRow(card);
     return card;
 }

@@ -6,16 +6,19 @@
 #include <QString>
 #include <QWidget>
 
-class QHBoxLayout;
+class CardRowLayout;
 class StatCardView;
 class TechButton;
 
 // The strip over a scan's results: its statistic cards side by side, the scan's progress card
 // first, and, pushed to the trailing edge, the scan button ("扫描" after the clockwise arrow, in
 // the filled look), 24 points apart and centred on one line, with 32 points of padding at the
-// sides and 24 at the top. The cards grow together when one's texts need more room. The button turns off at its press, before the scan has said it
-// runs, and stays off until the scan has ended, so a second press in between starts nothing.
-// Main thread.
+// sides and 24 at the top. A window too narrow for all of them on one line (the smallest one
+// is) puts the button on a line of its own, 16 points under the cards and still at the
+// trailing edge, so the cards keep their size and nothing overlaps. The cards grow together
+// when one's texts need more room. The button turns off at its press, before the scan has
+// said it runs, and stays off until the scan has ended, so a second press in between starts
+// nothing. Main thread.
 class ScanHeaderBar : public QWidget
 {
     Q_OBJECT
@@ -64,7 +67,7 @@ private:
     void keepInRow(StatCardView *card);
 
     ProgressCard m_progressTexts;
-    QHBoxLayout *m_row;
+    CardRowLayout *m_row;
     StatCardView *m_progress;
     TechButton *m_scanButton;
     QList<StatCardView *> m_cards;

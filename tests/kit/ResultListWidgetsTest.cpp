@@ -29,6 +29,8 @@ private slots:
     void rowsStackUnderTheHeaderInTheirOrder();
     void recordsRefreshKeptRowsAndTypedAccess();
     void onlyRowsNearTheViewAreShown();
+    void narrowViewportTakesThePaddingThenScrollsSideways_data();
+    void narrowViewportTakesThePaddingThenScrollsSideways();
     void hoverFillsBordersAndGrowsThePanel();
     void pointerOverTheRoomAroundThePanelIsNoHover();
     void errorLineShowsOnlyWithAText();
@@ -202,6 +204,49 @@ void ResultListWidgetsTest::onlyRowsNearTheViewAreShown()
     scroll->setValue(scroll->maximum());
     QVERIFY(rows.back()->isVisible());
     QVERIFY(rows.front()->isHidden());
+}
+
+void ResultListWidgetsTest::narrowViewportTakesThePaddingThenScrollsSideways_data()
+{
+    // A list whose header and rows need 536 points, 600 with its padding of 32 at each side.
+    QTest::addColumn<int>("viewportWidth");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("rowWidth");
+    QTest::addColumn<int>("contentWidth");
+    QTest::newRow("wide: the full padding, the rows stretched") << 700 << 32 << 636 << 700;
+    QTest::newRow("just wide enough") << 600 << 32 << 536 << 600;
+    QTest::newRow("narrower: the padding gives way on both sides") << 570 << 17 << 536 << 570;
+    QTest::newRow("as narrow as the rows: no padding") << 536 << 0 << 536 << 536;
+    QTest::newRow("narrower than the rows: they scroll sideways") << 500 << 0 << 536 << 536;
+}
+
+void ResultListWidgetsTest::narrowViewportTakesThePaddingThenScrollsSideways()
+{
+    QFETCH(int, viewportWidth);
+    QFETCH(int, padding);
+    QFETCH(int, rowWidth);
+    QFETCH(int, contentWidth);
+    KeyedRowList list(QMargins(32, 0, 32, 32), 8, HoverRowFrame::overhang());
+    auto *header = new QWidget;
+    header->setFixedHeight(50);
+    list.setHeader(header);
+    list.setMinimumContentWidth(600);
+    list.resize(viewportWidth, 400);
+    list.show();
+    list.setRows(keys({"A", "B"}), [](std::size_t) { return new TestRow; });
+
+    QCOMPARE(list.viewport()->width(), viewportWidth);
+    QCOMPARE(list.widget()->width(), contentWidth);
+    QCOMPARE(header->geometry(), QRect(padding, 0, rowWidth, 50));
+    for (QWidget *row : list.rows()) {
+        const QRectF panel = static_cast<HoverRowFrame *>(row)->panelRect().translated(row->pos());
+        QCOMPARE(panel.left(), double(padding));
+        QCOMPARE(panel.width(), double(rowWidth));
+    }
+    // What the viewport cannot hold is reached with a scroll bar, shown once the range is known.
+    QScrollBar *sideways = list.horizontalScrollBar();
+    QTRY_COMPARE(sideways->isVisible(), contentWidth > viewportWidth);
+    QCOMPARE(sideways->maximum(), contentWidth - viewportWidth);
 }
 
 void ResultListWidgetsTest::hoverFillsBordersAndGrowsThePanel()

@@ -3,10 +3,12 @@
 #include "app/DataManager.h"
 #include "kit/ScanHeaderBar.h"
 #include "kit/StatCardView.h"
+#include "kit/TechButton.h"
 #include "screens/funding_rate/FundingRateHeaderView.h"
 #include "screens/holdings/HeaderStatsView.h"
 #include "support/QtTestRun.h"
 
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -18,6 +20,8 @@ class ScanHeaderCardsTest : public QObject
 private slots:
     void cardsHoldTheirTextsAndLineUp_data();
     void cardsHoldTheirTextsAndLineUp();
+    void narrowRowPutsTheButtonUnderTheCards_data();
+    void narrowRowPutsTheButtonUnderTheCards();
 };
 
 void ScanHeaderCardsTest::cardsHoldTheirTextsAndLineUp_data()
@@ -66,6 +70,56 @@ void ScanHeaderCardsTest::cardsHoldTheirTextsAndLineUp()
         QCOMPARE(card->height(), first->height());
         QCOMPARE(card->y() + parts.icon.top(), first->y() + firstParts.icon.top());
         QCOMPARE(card->y() + parts.valueBaseline, first->y() + firstParts.valueBaseline);
+    }
+}
+
+void ScanHeaderCardsTest::narrowRowPutsTheButtonUnderTheCards_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("cardLines");
+    // Whether the button stands beside the last card or on a line of its own under it.
+    QTest::addColumn<bool>("buttonBesideTheCards");
+    QTest::newRow("the default window's screen: one line") << 920 << 1 << true;
+    QTest::newRow("the smallest window's screen: the button under the cards") << 720 << 1 << false;
+    QTest::newRow("narrower than any window: the last card and the button on a second line") << 500 << 2 << true;
+}
+
+void ScanHeaderCardsTest::narrowRowPutsTheButtonUnderTheCards()
+{
+    QFETCH(int, width);
+    QFETCH(int, cardLines);
+    QFETCH(bool, buttonBesideTheCards);
+    DataManager manager(ScanScreenFixture::appOptions());
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new HeaderStatsView(manager.futuresDataModel());
+    column->addWidget(bar);
+    column->addStretch(1);
+    window.resize(width, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QRect button = bar->scanButton()->geometry();
+    QList<QRect> placed{button};
+    QSet<int> lineTops;
+    for (const StatCardView *card : bar->findChildren<StatCardView *>()) {
+        QCOMPARE(card->width(), StatCardView::kWidth);
+        placed.append(card->geometry());
+        lineTops.insert(card->y());
+    }
+    QCOMPARE(lineTops.size(), cardLines);
+    const QRect lastCard = placed.back();
+    if (buttonBesideTheCards)
+        QCOMPARE(button.center().y(), lastCard.center().y());
+    else
+        QCOMPARE(button.top(), lastCard.bottom() + 1 + 16);
+    // At the trailing edge, whole, and apart from every card.
+    QCOMPARE(button.right() + 1, width - 32);
+    for (int first = 0; first < placed.size(); ++first) {
+        QVERIFY(bar->rect().contains(placed[first]));
+        for (int second = first + 1; second < placed.size(); ++second)
+            QVERIFY(!placed[first].intersects(placed[second]));
     }
 }
 

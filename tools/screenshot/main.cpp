@@ -1,11 +1,11 @@
-// Renders the main window offscreen at 1200 x 900 to PNG files: each tab with the exchange
+// Renders the main window offscreen (1200 x 900 unless told another size) to PNG files: each tab with the exchange
 // reachable, the market overview with the connection being checked and failed, and the
 // market overview's own states (welcome with the button under the pointer, radar, results
 // top and bottom, empty lists), the buying opportunity's, and the long-lived scans' tabs in theirs (ScanScreenShots). The exchange is the synthetic local exchange on loopback;
 // faults on its paths set the states. Preferences live in a temporary folder, so no stored
 // snapshot of a real run shows up and none is left behind.
 //
-//   QT_QPA_PLATFORM=offscreen vantorel-screenshot [output-directory]
+//   QT_QPA_PLATFORM=offscreen vantorel-screenshot [--size WIDTHxHEIGHT] [output-directory]
 #include "BuyingOpportunityShots.h"
 #include "KitGallery.h"
 #include "ScanScreenShots.h"
@@ -25,6 +25,7 @@
 #include "support/LocalExchange.h"
 #include "ChartGallery.h"
 #include "AnalysisScreenshots.h"
+#include "ScreenshotOptions.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -101,8 +102,16 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QTemporaryDir preferences;
     vantorel::SnapshotStore::setFolder(preferences.path());
+    // Read once the application has taken its own options out of the arguments.
+    const ScreenshotOptions arguments = ScreenshotOptions::parse(QCoreApplication::arguments(), VantorelApp::kDefaultSize,
+                                                                 VantorelApp::kMinimumSize);
+    if (!arguments.error.isEmpty()) {
+        std::fprintf(stderr, "vantorel-screenshot: %s\n%s", qPrintable(arguments.error),
+                     qPrintable(ScreenshotOptions::usage(VantorelApp::kDefaultSize, VantorelApp::kMinimumSize)));
+        return 2;
+    }
     VantorelApp::setUpApplication();
-    const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    const QDir output(arguments.output);
     if (!QDir().mkpath(output.path())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(output.path()));
         return 1;
@@ -112,7 +121,7 @@ int main(int argc, char *argv[])
     options.client = std::make_shared<BinanceAPI>(exchange.baseURL());
     VantorelApp app(std::move(options));
     ContentView *window = app.openWindow();
-    window->resize(VantorelApp::kDefaultSize);
+    window->resize(arguments.size);
     window->show();
     ConnectionMonitor &monitor = *app.dataManager().connectionMonitor();
 
