@@ -3,7 +3,7 @@
 #include "ContentView.h"
 
 #include "kit/DesignSystem.h"
-#include "kit/RefreshShortcuts.h"
+#include "kit/StandardShortcuts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,14 +3,8 @@
 #include <QKeySequence>
 #include <QList>
 
-#include <initializer_list>
-
-// The keys of a command: the desktop's standard keys for it, then `always`, the keys a user
-// expects whatever the desktop says. Main thread (the standard keys are read from the
-// platform theme).
-QList<QKeySequence> standardShortcuts(QKeySequence::StandardKey key, std::initializer_list<QKeySequence> always);
-
 // The keys that refresh a shown result list: the desktop's standard Refresh key, F5 and Ctrl+R.
+// Main thread (the standard key is read from the platform theme).
 namespace RefreshShortcuts {
 
 QList<QKeySequence> keys();

@@ -1,9 +1,10 @@
-// Renders the main window offscreen (1200 x 900 unless told another size) to PNG files: each tab with the exchange
-// reachable, the market overview with the connection being checked and failed, and the
-// market overview's own states (welcome with the button under the pointer, radar, results
-// top and bottom, empty lists), the buying opportunity's, and the long-lived scans' tabs in theirs (ScanScreenShots). The exchange is the synthetic local exchange on loopback;
-// faults on its paths set the states. Preferences live in a temporary folder, so no stored
-// snapshot of a real run shows up and none is left behind.
+// Renders the main window offscreen (1200 x 900 unless told another size) to PNG files: each tab
+// with the exchange reachable, the market overview with the connection being checked and failed,
+// and the market overview's own states (welcome with the button under the pointer, radar, results
+// top and bottom, empty lists), the buying opportunity's, and the long-lived scans' tabs in
+// theirs (ScanScreenShots). The exchange is the synthetic local exchange on loopback; faults on
+// its paths set the states. Preferences live in a temporary folder, so no stored snapshot of a
+// real run shows up and none is left behind.
 //
 //   QT_QPA_PLATFORM=offscreen vantorel-screenshot [--size WIDTHxHEIGHT] [output-directory]
 #include "BuyingOpportunityShots.h"
