@@ -4,6 +4,7 @@
 #include "client/ApiError.h"
 #include "core/ConsoleLog.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,17 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -26,7 +30,10 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace vantorel {
@@ -100,6 +107,17 @@ std::string accessFailure(const QString &path)
     return saveFailure(QSettings::AccessError, path);
 }
 
+// Why a change whose copy of the file could not be read whole stored nothing.
+std::string readFailureOf(const QString &path)
+{
+    return "无法读取设置文件: " + path.toStdString();
+}
+
+std::string tooLargeFailure()
+{
+    return "设置文件将超过 " + std::to_string(SnapshotStore::kMaxFileBytes) + " 字节，未写入";
+}
+
 // A lock file holds a process's number and names: far less than this.
 constexpr qint64 kMaxLockBytes = 4096;
 // How long a change waits for a lock that another writer holds, and how often it asks.
@@ -155,10 +173,111 @@ std::optional<QString> changedFile(const QString &path)
     return file;
 }
 
-// Takes the lock the moment it is free, removing a stale one (its process has ended) on the
-// way. Gives up after the lock wait, and at once when the program is ending, so that neither a
+// How long a writer of the lock may take between making its file and writing its process
+// number in it: an empty or unreadable lock older than this was left by a writer that ended on
+// the way. Far below the lock wait, far above what any writer needs.
+constexpr std::chrono::milliseconds kLockFillTime{250};
+
+bool olderThanFillTime(const struct stat &status)
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = std::chrono::seconds(now.tv_sec - status.st_mtim.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - status.st_mtim.tv_nsec);
+    // A clock set back makes the age negative; such a file is no fresher than its distance.
+    return std::chrono::abs(age) > kLockFillTime;
+}
+
+// Whether the lines of a lock file (process number, program, host name, machine and boot
+// identities) name this machine. A lock of another machine's, on a shared folder, is not this
+// machine's to judge.
+bool lockOfThisMachine(const QList<QByteArray> &lines)
+{
+    const QByteArray host = lines.value(2);
+    const QByteArray machine = lines.value(3);
+    const QByteArray ourMachine = QSysInfo::machineUniqueId();
+    if (!machine.isEmpty() && !ourMachine.isEmpty())
+        return machine == ourMachine;
+    return host.isEmpty() || host == QSysInfo::machineHostName().toUtf8();
+}
+
+// Removes the lock file at `path` when no live writer holds it or can still be filling it in,
+// and answers whether the path is free now. Every writer holds an advisory lock (flock) on its
+// lock file from before it writes its number until it lets the lock go, so a file nobody holds
+// that way and that names this machine was left by a writer that ended, or by one that let it
+// go but could not remove it; this process among them. An empty or unreadable file may be one
+// a writer has just made: it counts once it is older than kLockFillTime. The file is removed
+// while held, and only if the path still leads to it.
+bool removeAbandonedLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int file = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        if (errno == ENOENT)
+            return true;
+        struct stat status = {};
+        if (errno != EACCES || ::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !olderThanFillTime(status))
+            return false;
+        return ::unlink(name.constData()) == 0 || errno == ENOENT;
+    }
+    const auto closing = qScopeGuard([file] { ::close(file); });
+    struct stat status = {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxLockBytes)
+        return false;
+    bool heldBySomeone = false;
+    bool holdsAreKnown = true;
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        heldBySomeone = errno == EWOULDBLOCK;
+        // A file system that keeps no such locks: the process number alone tells.
+        holdsAreKnown = false;
+    }
+    if (heldBySomeone)
+        return false;
+    char buffer[kMaxLockBytes];
+    const ssize_t size = ::read(file, buffer, sizeof buffer);
+    const QList<QByteArray> lines = QByteArray(buffer, std::max<ssize_t>(size, 0)).split('\n');
+    bool numbered = false;
+    const qint64 pid = lines.value(0).toLongLong(&numbered);
+    bool abandoned = false;
+    if (size < 0 || !numbered || pid <= 0) {
+        abandoned = olderThanFillTime(status);
+    } else if (!lockOfThisMachine(lines)) {
+        abandoned = false;
+    } else if (holdsAreKnown) {
+        abandoned = true;
+    } else {
+        const QByteArray boot = lines.value(4);
+        abandoned = (!boot.isEmpty() && boot != QSysInfo::bootUniqueId()) ||
+                    (pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+    }
+    if (!abandoned)
+        return false;
+    struct stat now = {};
+    if (::lstat(name.constData(), &now) != 0)
+        return errno == ENOENT;
+    if (now.st_dev != status.st_dev || now.st_ino != status.st_ino)
+        return false;
+    return ::unlink(name.constData()) == 0 || errno == ENOENT;
+}
+
+// Removes the lock at `lockPath` when it is abandoned, holding the lock that every remover of a
+// stale lock takes, so that two never remove one each, the second the first one's new lock. A
+// remover that ended on the way leaves that lock behind in turn: it is judged the same way.
+// Whether the lock's path is free now.
+bool takeOverAbandonedLock(const QString &lockPath)
+{
+    const QString removalPath = lockPath + QStringLiteral(".rmlock");
+    QLockFile removal(removalPath);
+    if (!removal.tryLock(0) && !(removeAbandonedLock(removalPath) && removal.tryLock(0)))
+        return false;
+    return removeAbandonedLock(lockPath);
+}
+
+// Takes the lock the moment it is free, taking over one that no live writer holds on the way.
+// Gives up after the lock wait, and at once when the program is ending, so that neither a
 // change nor the program's exit waits on a lock another writer keeps.
-bool takeLock(QLockFile &lock)
+bool takeLock(QLockFile &lock, const QString &lockPath)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lockWaitMs.load());
     const std::stop_token ending = ModelTask::shutdownToken();
@@ -168,11 +287,12 @@ bool takeLock(QLockFile &lock)
         if (lock.error() != QLockFile::LockFailedError || ending.stop_requested() ||
             std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(kLockRetry);
+        if (!takeOverAbandonedLock(lockPath))
+            std::this_thread::sleep_for(kLockRetry);
     }
 }
 
-// The private folder, beside the file, that holds a change's copy of it: the Xs become random
+// The private folder, beside the file, that holds a change's copies of it: the Xs become random
 // characters.
 constexpr char kStagingTemplate[] = ".Vantorel.conf-XXXXXX";
 
@@ -199,6 +319,167 @@ void stampUniquely(const QString &path)
         file.setFileTime(QDateTime::fromMSecsSinceEpoch(g_lastStamp, Qt::UTC), QFileDevice::FileModificationTime);
 }
 
+// A file's bytes and its permission bits.
+struct FileContent
+{
+    QByteArray bytes;
+    mode_t mode = 0;
+};
+
+// The whole of a regular file of at most SnapshotStore::kMaxFileBytes, read to its end with
+// every error seen; none when it cannot be opened or read whole.
+std::optional<FileContent> readWhole(const QString &path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    const auto closing = qScopeGuard([file] { ::close(file); });
+    struct stat status = {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > SnapshotStore::kMaxFileBytes)
+        return std::nullopt;
+    FileContent content{QByteArray(qsizetype(status.st_size), Qt::Uninitialized), status.st_mode & 07777};
+    qsizetype done = 0;
+    for (;;) {
+        // One byte more than the file had: a file that grew meanwhile is not read whole.
+        char beyond = 0;
+        const bool atEnd = done == content.bytes.size();
+        const ssize_t read = atEnd ? ::read(file, &beyond, 1)
+                                   : ::read(file, content.bytes.data() + done, size_t(content.bytes.size() - done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0 || (atEnd && read > 0) || (!atEnd && read == 0))
+            return std::nullopt;
+        if (atEnd)
+            return content;
+        done += read;
+    }
+}
+
+// Makes the file at `path` (nothing there yet) with `mode` and the bytes, every write checked;
+// with `durable`, it is also flushed to the disk. Leaves nothing at the path when it fails.
+bool writeWhole(const QString &path, QByteArrayView bytes, mode_t mode, bool durable)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    bool written = ::fchmod(file, mode) == 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t wrote = ::write(file, bytes.data() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        written = wrote > 0;
+        done += std::max<ssize_t>(wrote, 0);
+    }
+    // A file system that cannot flush (EINVAL) keeps nothing back to flush.
+    written = written && (!durable || ::fdatasync(file) == 0 || errno == EINVAL);
+    written = ::close(file) == 0 && written;
+    if (!written)
+        ::unlink(name.constData());
+    return written;
+}
+
+// Flushes the folder's entries, so that a file moved in or removed stays so after a crash.
+bool syncFolder(const QString &folder)
+{
+    const int file = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool synced = ::fsync(file) == 0 || errno == EINVAL;
+    ::close(file);
+    return synced;
+}
+
+// A settings object on a file of a change's private folder. The settings library keeps what it
+// parsed of a file, under the file's path, after the object ends, unless its last look found no
+// file there: however the object ends, the file goes first and the library looks once more.
+// That look writes a change whose write had failed, when it now can: that file goes too.
+class PrivateSettings
+{
+public:
+    explicit PrivateSettings(const QString &file) : m_file(file), m_settings(file, QSettings::NativeFormat) {}
+    ~PrivateSettings()
+    {
+        QFile::remove(m_file);
+        m_settings.sync();
+        if (QFileInfo::exists(m_file)) {
+            QFile::remove(m_file);
+            m_settings.sync();
+        }
+    }
+    PrivateSettings(const PrivateSettings &) = delete;
+    PrivateSettings &operator=(const PrivateSettings &) = delete;
+
+    QSettings &operator*() { return m_settings; }
+    QSettings *operator->() { return &m_settings; }
+
+private:
+    QString m_file;
+    QSettings m_settings;
+};
+
+// Whether two values are the same, also those that never compare equal (a number that is not
+// one) or have no comparison: then their serialised forms are compared.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType())
+        return false;
+    if (a == b)
+        return true;
+    const auto serialised = [](const QVariant &value) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << value;
+        return bytes;
+    };
+    return serialised(a) == serialised(b);
+}
+
+// Whether the bytes, read by the settings library on their own, hold exactly the entries of
+// `meant`, no more and no fewer.
+bool holdsExactly(const QString &checkFile, const FileContent &written, QSettings &meant)
+{
+    if (!writeWhole(checkFile, written.bytes, written.mode, false))
+        return false;
+    PrivateSettings check(checkFile);
+    QStringList keys = meant.allKeys();
+    QStringList found = check->allKeys();
+    if (check->status() != QSettings::NoError)
+        return false;
+    keys.sort();
+    found.sort();
+    if (keys != found)
+        return false;
+    for (const QString &key : std::as_const(keys)) {
+        if (!sameValue(meant.value(key), check->value(key)))
+            return false;
+    }
+    return true;
+}
+
+// The entry a change adds at the end of its copy of the file. The settings library reads a
+// file from its start: it has read the copy whole only when it finds this entry with this
+// value. The blank lines close whatever the file's last line left open (an escape at its end).
+struct CopyEndMark
+{
+    QString key;
+    QString value;
+
+    static CopyEndMark make()
+    {
+        const QString tag = QString::number(QRandomGenerator::global()->generate64(), 16);
+        return {QStringLiteral("VantorelCopyEnd") + tag + QStringLiteral("/mark"),
+                QString::number(QRandomGenerator::global()->generate64(), 16)};
+    }
+
+    QByteArray lines() const
+    {
+        const qsizetype slash = key.indexOf(QLatin1Char('/'));
+        return "\n\n[" + key.left(slash).toLatin1() + "]\n" + key.mid(slash + 1).toLatin1() + '=' +
+               value.toLatin1() + '\n';
+    }
+};
+
 // What a change does with a file too large to be read, whose entries cannot be told apart
 // without parsing it all.
 enum class Oversized
@@ -208,11 +489,13 @@ enum class Oversized
 };
 
 // Changes the preferences file under the lock file that every writer of it takes. The change
-// is made to a copy in a private folder beside the file and then moved over it whole, so the
-// settings library never waits on the shared lock itself, and a change that would leave a
-// file this program refuses to read is not made. The file is judged under the lock: another
-// writer may have replaced or removed it meanwhile. `change` answers false when there is
-// nothing to change. Gives the reason of a failure, or none.
+// is made to a copy in a private folder beside the file, so the settings library never waits
+// on the shared lock itself, and what the library wrote is moved over the file only once it is
+// known to hold exactly what was meant, on the disk: the library reports no short write, no
+// failed flush and no copy it could not read. So a change that was not written whole, or that
+// would leave a file this program refuses to read, leaves the file as it was. The file is
+// judged under the lock: another writer may have replaced or removed it meanwhile. `change`
+// answers false when there is nothing to change. Gives the reason of a failure, or none.
 std::optional<std::string> changePreferences(const QString &path, Oversized oversized,
                                              const std::function<bool(QSettings &)> &change)
 {
@@ -232,7 +515,7 @@ std::optional<std::string> changePreferences(const QString &path, Oversized over
 
     const std::lock_guard changing(g_changeMutex);
     QLockFile lock(lockPath);
-    if (!takeLock(lock)) {
+    if (!takeLock(lock, lockPath)) {
         return lock.error() == QLockFile::LockFailedError ? "未能取得设置文件的锁: " + lockPath.toStdString()
                                                           : accessFailure(path);
     }
@@ -248,7 +531,7 @@ std::optional<std::string> changePreferences(const QString &path, Oversized over
         }
         if (::unlink(QFile::encodeName(*target).constData()) != 0 && errno != ENOENT)
             return accessFailure(path);
-        return std::nullopt;
+        return syncFolder(folder) ? std::nullopt : std::optional(accessFailure(path));
     case FileState::usable:
         break;
     }
@@ -258,32 +541,47 @@ std::optional<std::string> changePreferences(const QString &path, Oversized over
     if (!staging.isValid())
         return accessFailure(path);
     const QString staged = staging.filePath(QStringLiteral("Vantorel.conf"));
-    if (keep && QFileInfo::exists(*target) &&
-        !(QFile::copy(*target, staged) && QFile::setPermissions(staged, QFile::permissions(*target))))
-        return accessFailure(path);
-    QSettings settings(staged, QSettings::NativeFormat);
-    // The settings library keeps what it parsed of a file, under the file's path, after the
-    // settings object ends, unless its last look found no file there; the copy's path is never
-    // used again. However the change ends, the copy goes and the library looks once more.
-    // That look writes a change whose write had failed, when it now can: that copy goes too.
-    const auto forget = qScopeGuard([&] {
-        const auto drop = [&] {
-            QFile::remove(staged);
-            settings.sync();
-        };
-        drop();
-        if (QFileInfo::exists(staged))
-            drop();
-    });
-    if (!change(settings))
+    std::optional<CopyEndMark> mark;
+    if (keep && QFileInfo::exists(*target)) {
+        const std::optional<FileContent> original = readWhole(*target);
+        if (!original)
+            return readFailureOf(path);
+        mark = CopyEndMark::make();
+        if (!writeWhole(staged, original->bytes + mark->lines(), original->mode, false))
+            return accessFailure(path);
+    }
+    PrivateSettings settings(staged);
+    if (settings->status() != QSettings::NoError) {
+        return settings->status() == QSettings::AccessError ? readFailureOf(path)
+                                                            : saveFailure(settings->status(), path);
+    }
+    if (mark && settings->value(mark->key) != mark->value)
+        return readFailureOf(path);
+    if (!change(*settings))
         return std::nullopt;
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return saveFailure(settings.status(), path);
-    if (QFileInfo(staged).size() > SnapshotStore::kMaxFileBytes)
-        return "设置文件将超过 " + std::to_string(SnapshotStore::kMaxFileBytes) + " 字节，未写入";
-    stampUniquely(staged);
-    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(*target).constData()) != 0)
+    if (mark)
+        settings->remove(mark->key);
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        return saveFailure(settings->status(), path);
+
+    // What the library wrote, read back whole; every line it writes ends with a line break.
+    const std::optional<FileContent> written = readWhole(staged);
+    if (!written) {
+        return QFileInfo(staged).size() > SnapshotStore::kMaxFileBytes ? tooLargeFailure() : accessFailure(path);
+    }
+    if (!written->bytes.isEmpty() && !written->bytes.endsWith('\n'))
+        return accessFailure(path);
+    if (!holdsExactly(staging.filePath(QStringLiteral("check.conf")), *written, *settings))
+        return accessFailure(path);
+    // Written anew and flushed here: a flush of the library's that failed would go unseen.
+    const QString replacement = staging.filePath(QStringLiteral("replacement.conf"));
+    if (!writeWhole(replacement, written->bytes, written->mode, true))
+        return accessFailure(path);
+    stampUniquely(replacement);
+    if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(*target).constData()) != 0)
+        return accessFailure(path);
+    if (!syncFolder(folder))
         return accessFailure(path);
     return std::nullopt;
 }

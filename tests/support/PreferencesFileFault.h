@@ -2,6 +2,7 @@
 
 #include "runtime/SnapshotCache.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <optional>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +43,14 @@ public:
         staleLockInReadOnlyFolder,  // that lock, in a folder made read-only: it cannot be removed
         staleLockWithRemovalFifo,   // that lock, with a FIFO where its removal takes a lock of its own
         heldLock,                   // the lock of a writer that keeps it
+        // Locks no live writer holds, as writers ended on the way leave them:
+        emptyLock,                     // made, but killed before it wrote its number
+        emptyLockAndRemovalLock,       // that, and killed so again while removing a stale lock
+        lockLeftByThisProcess,         // this process's, whose removal failed when it let it go
+        garbledLock,                   // holding no process number
+        staleLockWithEmptyRemovalLock, // of a process that has ended, and an empty removal lock
+        // An empty lock a live writer holds, made a minute ago: not yet filled in, but kept.
+        heldEmptyLock,
     };
 
     explicit PreferencesFileFault(Kind kind)
@@ -89,6 +100,45 @@ public:
             writeStaleLock();
             ::mkfifo(QFile::encodeName(removalLockPath()).constData(), 0600);
             break;
+        case emptyLock:
+            writeFile(lockPath(), {});
+            break;
+        case emptyLockAndRemovalLock:
+            writeFile(lockPath(), {});
+            writeFile(removalLockPath(), {});
+            break;
+        case lockLeftByThisProcess: {
+            // What the lock holds while taken, left behind once it is let go.
+            QLockFile lock(lockPath());
+            QByteArray content;
+            if (lock.lock()) {
+                QFile taken(lockPath());
+                if (taken.open(QIODevice::ReadOnly))
+                    content = taken.readAll();
+                lock.unlock();
+            }
+            writeFile(lockPath(), content);
+            break;
+        }
+        case garbledLock:
+            writeFile(lockPath(), "not a process\nvantorel\n");
+            break;
+        case staleLockWithEmptyRemovalLock:
+            writeStaleLock();
+            writeFile(removalLockPath(), {});
+            break;
+        case heldEmptyLock: {
+            writeFile(lockPath(), {});
+            const QByteArray name = QFile::encodeName(lockPath());
+            const timespec aMinuteAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+            ::utimensat(AT_FDCWD, name.constData(), aMinuteAgo, 0);
+            m_heldFile = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (m_heldFile >= 0 && ::flock(m_heldFile, LOCK_EX | LOCK_NB) != 0) {
+                ::close(m_heldFile);
+                m_heldFile = -1;
+            }
+            break;
+        }
         case heldLock:
             m_heldLock.emplace(lockPath());
             m_heldLock->lock();
@@ -131,6 +181,19 @@ public:
             m_heldLock->unlock();
             if (m_lockOpened >= 0)
                 ::close(m_lockOpened);
+            break;
+        case emptyLock:
+        case emptyLockAndRemovalLock:
+        case lockLeftByThisProcess:
+        case garbledLock:
+        case staleLockWithEmptyRemovalLock:
+            QFile::remove(lockPath());
+            QFile::remove(removalLockPath());
+            break;
+        case heldEmptyLock:
+            if (m_heldFile >= 0)
+                ::close(m_heldFile);
+            QFile::remove(lockPath());
             break;
         case folder:
             QDir(m_path).removeRecursively();
@@ -183,6 +246,17 @@ public:
             return typeAt(lockPath()) == S_IFREG && typeAt(removalLockPath()) == S_IFIFO;
         case heldLock:
             return m_heldLock && m_heldLock->isLocked();
+        case emptyLock:
+            return sizeAt(lockPath()) == 0;
+        case emptyLockAndRemovalLock:
+        case staleLockWithEmptyRemovalLock:
+            return sizeAt(lockPath()) >= 0 && sizeAt(removalLockPath()) == 0;
+        case lockLeftByThisProcess:
+            return sizeAt(lockPath()) > 0 && lockNumber() == QCoreApplication::applicationPid();
+        case garbledLock:
+            return sizeAt(lockPath()) > 0 && lockNumber() == 0;
+        case heldEmptyLock:
+            return m_heldFile >= 0 && sizeAt(lockPath()) == 0;
         }
         return false;
     }
@@ -217,6 +291,29 @@ private:
     {
         struct stat status = {};
         return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+    }
+
+    // The size of the regular file at the path, links not followed; -1 for anything else.
+    static qint64 sizeAt(const QString &path)
+    {
+        struct stat status = {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+                   ? qint64(status.st_size)
+                   : -1;
+    }
+
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(content);
+    }
+
+    // The process number the lock names; 0 for none.
+    qint64 lockNumber() const
+    {
+        QFile lock(lockPath());
+        return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
     }
 
     // A reader still waiting at the FIFO gets an empty file: a writer opens it, the path
@@ -258,4 +355,5 @@ private:
     QString m_folder;
     std::optional<QLockFile> m_heldLock;
     int m_lockOpened = -1; // heldLock: tells of every opening of the lock
+    int m_heldFile = -1;   // heldEmptyLock: the writer's descriptor of the lock
 };

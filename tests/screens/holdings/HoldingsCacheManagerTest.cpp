@@ -4,6 +4,7 @@
 #include "support/TestExchange.h"
 #include "screens/holdings/HoldingsCacheManager.h"
 #include "support/ConsoleCapture.h"
+#include "support/FileFaults.h"
 #include "support/PreferencesFileFault.h"
 #include "support/ThreadPermissions.h"
 
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <set>
 #include <thread>
+
+Q_DECLARE_METATYPE(FileFaults::Plan)
 
 using namespace std::chrono_literals;
 using vantorel::SnapshotStore;
@@ -157,6 +160,15 @@ enum class Meanwhile
 QVariant foreignValue(const QString &path)
 {
     return QSettings(path, QSettings::NativeFormat).value(QStringLiteral("Foreign/blob"));
+}
+
+// A snapshot of forty rows, far larger than validJson().
+HoldingsCache fortyRows()
+{
+    HoldingsCache snapshot{{}, kNow};
+    for (int i = 0; i < 40; ++i)
+        snapshot.filteredSymbols.push_back(row("S" + std::to_string(i) + "USDT", "0.9"));
+    return snapshot;
 }
 
 } // namespace
@@ -393,6 +405,7 @@ void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile_data()
         {"stale lock whose removal lock is a FIFO", PreferencesFileFault::staleLockWithRemovalFifo,
          QStringLiteral("设置文件的锁文件不是普通文件: ") + path + QStringLiteral(".lock.rmlock"), true},
         {"lock kept by another writer", PreferencesFileFault::heldLock, lockKept, true},
+        {"empty lock kept by a writer filling it in", PreferencesFileFault::heldEmptyLock, lockKept, true},
     };
     for (const Row &row : rows) {
         QTest::addRow("save, %s", row.name) << int(row.kind) << false << row.reason << false;
@@ -444,10 +457,27 @@ void HoldingsCacheManagerTest::failedChangeIsReportedAndLeavesTheFile()
     QCOMPARE(storeFileBytes(), before);
 }
 
-void HoldingsCacheManagerTest::lockLeftByAnEndedWriterIsTakenOver()
+void HoldingsCacheManagerTest::lockNoLiveWriterHoldsIsTakenOver_data()
 {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("lock of an ended writer") << int(PreferencesFileFault::staleLock);
+    QTest::newRow("empty lock") << int(PreferencesFileFault::emptyLock);
+    QTest::newRow("empty lock and empty removal lock") << int(PreferencesFileFault::emptyLockAndRemovalLock);
+    QTest::newRow("lock left by this process") << int(PreferencesFileFault::lockLeftByThisProcess);
+    QTest::newRow("lock without a process number") << int(PreferencesFileFault::garbledLock);
+    QTest::newRow("lock of an ended writer, empty removal lock")
+        << int(PreferencesFileFault::staleLockWithEmptyRemovalLock);
+}
+
+void HoldingsCacheManagerTest::lockNoLiveWriterHoldsIsTakenOver()
+{
+    QFETCH(int, kind);
     const HoldingsCacheManager manager = managerAt(kNow);
-    const PreferencesFileFault fault{PreferencesFileFault::staleLock};
+    // Far below the age at which any lock counts as stale whoever wrote it (30 s), so only the
+    // judgement of its writer can let the save through; long enough for a busy machine.
+    SnapshotStore::setLockWait(10s);
+    const auto shortWait = qScopeGuard([] { SnapshotStore::setLockWait(SnapshotStore::kLockWait); });
+    const PreferencesFileFault fault{PreferencesFileFault::Kind(kind)};
     QVERIFY(fault.holds());
     ConsoleCapture console;
     manager.saveCache(HoldingsCache{{row("BUSDT", "0.9")}, kNow});
@@ -456,9 +486,98 @@ void HoldingsCacheManagerTest::lockLeftByAnEndedWriterIsTakenOver()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("大户持仓量数据已缓存")), qPrintable(lines.at(0)));
     QVERIFY(!QFileInfo::exists(fault.lockPath()));
+    QVERIFY(!QFileInfo::exists(fault.removalLockPath()));
     const std::optional<HoldingsCache> loaded = manager.loadCache();
     QVERIFY(loaded);
     QCOMPARE(loaded->filteredSymbols.at(0).symbol, std::string("BUSDT"));
+}
+
+void HoldingsCacheManagerTest::changeNotWrittenWholeIsReportedAndLeavesTheFile_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<FileFaults::Plan>("plan");
+    QTest::addColumn<QString>("reason");
+    // The file before: one row and another program's entry. A save puts forty rows in it.
+    QVERIFY(writeStoreFile(validJson(), 0) && appendForeignEntry());
+    const qint64 before = QFileInfo(SnapshotStore::fileName()).size();
+    {
+        ConsoleCapture quiet;
+        managerAt(kNow).saveCache(fortyRows());
+    }
+    const QByteArray afterBytes = storeFileBytes();
+    const qint64 after = afterBytes.size();
+    QVERIFY(after > before + 1000);
+    const qint64 lastLine = afterBytes.lastIndexOf('\n', after - 2) + 1;
+    QVERIFY(lastLine > before + 200);
+    const QString cannotWrite = QStringLiteral("无法写入设置文件: ") + SnapshotStore::fileName();
+    const QString cannotRead = QStringLiteral("无法读取设置文件: ") + SnapshotStore::fileName();
+    const auto full = [](qint64 bytes) {
+        FileFaults::Plan plan;
+        plan.sizeLimit = bytes;
+        return plan;
+    };
+    FileFaults::Plan syncFails;
+    syncFails.syncFails = true;
+    FileFaults::Plan openFails;
+    openFails.copyOpenFailures = 1;
+    const auto readFails = [](qint64 at) {
+        FileFaults::Plan plan;
+        plan.copyReadFailures = 1;
+        plan.copyReadErrorAt = at;
+        return plan;
+    };
+    for (const bool clear : {false, true}) {
+        const char *change = clear ? "clear" : "save";
+        QTest::addRow("%s, disk full within the copy", change) << clear << full(before / 2) << cannotWrite;
+        QTest::addRow("%s, flush to the disk fails", change) << clear << syncFails << cannotWrite;
+        QTest::addRow("%s, copy cannot be opened", change) << clear << openFails << cannotRead;
+        QTest::addRow("%s, reading the copy fails at once", change) << clear << readFails(0) << cannotRead;
+        QTest::addRow("%s, reading the copy fails midway", change) << clear << readFails(before / 2) << cannotRead;
+    }
+    // The copy fits, the new file does not: cut in its middle, before its last line, inside
+    // it, and before its last line break only.
+    QTest::newRow("save, disk full in the new file") << false << full((before + after) / 2 + 100) << cannotWrite;
+    QTest::newRow("save, disk full before its last line") << false << full(lastLine) << cannotWrite;
+    QTest::newRow("save, disk full in its last line") << false << full(after - 2) << cannotWrite;
+    QTest::newRow("save, disk full before its last line break") << false << full(after - 1) << cannotWrite;
+}
+
+void HoldingsCacheManagerTest::changeNotWrittenWholeIsReportedAndLeavesTheFile()
+{
+    QFETCH(bool, clear);
+    QFETCH(FileFaults::Plan, plan);
+    QFETCH(QString, reason);
+    QVERIFY(writeStoreFile(validJson(), 0) && appendForeignEntry());
+    const QByteArray before = storeFileBytes();
+    const auto change = [&] {
+        ConsoleCapture console;
+        const HoldingsCacheManager manager = managerAt(kNow);
+        if (clear)
+            manager.clearCache();
+        else
+            manager.saveCache(fortyRows());
+        return console.lines();
+    };
+    QStringList lines;
+    int faults = 0;
+    {
+        const FileFaults failing(plan);
+        lines = change();
+        faults = failing.faultsMade();
+    }
+    QVERIFY2(faults > 0, "the fault never happened");
+    const QString line = clear ? QStringLiteral("清除大户持仓量缓存数据失败: ") : QStringLiteral("缓存大户持仓量数据失败: ");
+    QCOMPARE(lines, QStringList{line + reason});
+    QCOMPARE(storeFileBytes(), before);
+    QCOMPARE(copyFolders(), QStringList());
+
+    // Without the fault the same change is made, and another program's entry stays.
+    lines = change();
+    QVERIFY2(reportSuccess(lines, clear), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(storedValue().isValid(), !clear);
+    if (!clear)
+        QCOMPARE(managerAt(kNow).loadCache()->filteredSymbols.size(), size_t(40));
+    QCOMPARE(foreignValue(SnapshotStore::fileName()).toString(), QStringLiteral("kept"));
 }
 
 void HoldingsCacheManagerTest::changeActsOnTheFileFoundOnceTheLockIsTaken_data()

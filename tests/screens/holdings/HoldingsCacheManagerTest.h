@@ -23,7 +23,10 @@ private slots:
     void pathHoldingNoFileIsNeitherReadNorWritten();
     void failedChangeIsReportedAndLeavesTheFile_data();
     void failedChangeIsReportedAndLeavesTheFile();
-    void lockLeftByAnEndedWriterIsTakenOver();
+    void lockNoLiveWriterHoldsIsTakenOver_data();
+    void lockNoLiveWriterHoldsIsTakenOver();
+    void changeNotWrittenWholeIsReportedAndLeavesTheFile_data();
+    void changeNotWrittenWholeIsReportedAndLeavesTheFile();
     void changeActsOnTheFileFoundOnceTheLockIsTaken_data();
     void changeActsOnTheFileFoundOnceTheLockIsTaken();
     void changeThroughALinkKeepsTheLink_data();
