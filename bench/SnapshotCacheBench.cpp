@@ -2,8 +2,13 @@
 // 50 MB): the file is refused on its size and deleted, unparsed. Figure: milliseconds per
 // refusal (goal: well under a second; parsing such a file takes tens of seconds).
 // Saving into a file of another program's that holds nearly 8 MiB, so that every save would
-// pass the size limit and is refused. Figure: how much the program's resident memory grew
-// over 25 refused saves (goal: flat, as for saves that succeed; each refusal parses the file).
+// pass the size limit and is refused. Figures: how much the memory the program holds grew over
+// 25 refused saves (goal: flat, as for saves that succeed; each refusal parses the file), and
+// how much its resident memory grew, which also counts freed memory the allocator keeps for
+// reuse (a one-time rise of tens of megabytes, not one per save).
+// Saving a holdings snapshot of 10,000 rows (about 3 MB) into a file that the save brings to
+// just under the 8 MiB limit, another program's entry making up the rest. Figure: the time per
+// save, the read-back check of what was written and its flush to the disk included.
 #include "SilencedStdout.h"
 #include "runtime/SnapshotCache.h"
 #include "screens/holdings/HoldingsCacheManager.h"
@@ -12,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,7 +25,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +87,13 @@ void BM_RefuseOversizedSnapshot(benchmark::State &state)
 }
 BENCHMARK(BM_RefuseOversizedSnapshot)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The memory the program holds, allocated and not yet freed, in megabytes.
+double heapInUseMB()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
 // The program's resident memory in megabytes.
 double residentMB()
 {
@@ -105,10 +120,12 @@ void BM_RefusedSaveIntoFullFile(benchmark::State &state)
     const vantorel::SnapshotStore store(vantorel::SnapshotCodec<HoldingsCache>::texts);
     const QByteArray json = R"({"filteredSymbols":[],"lastUpdated":740000000.25})";
     const double before = residentMB();
+    const double heldBefore = heapInUseMB();
     for (auto _ : state) {
         const SilencedStdout quiet;
         store.write(json, vantorel::fromReferenceDateSeconds(740'000'000.25));
     }
+    state.counters["heapInUseGrowthMB"] = heapInUseMB() - heldBefore;
     state.counters["rssGrowthMB"] = residentMB() - before;
     state.counters["rssMB"] = residentMB();
     if (QFileInfo(path).size() != content.size())
@@ -116,6 +133,51 @@ void BM_RefusedSaveIntoFullFile(benchmark::State &state)
     QFile::remove(path);
 }
 BENCHMARK(BM_RefusedSaveIntoFullFile)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SaveIntoLargestFile(benchmark::State &state)
+{
+    const QString path = vantorel::SnapshotStore::fileName();
+    QDir().mkpath(QFileInfo(path).path());
+    const HoldingsCacheManager manager;
+    HoldingsCache snapshot{{}, vantorel::fromReferenceDateSeconds(740'000'000.25)};
+    for (int i = 0; i < 10'000; ++i) {
+        const std::string symbol = QStringLiteral("S%1USDT").arg(i).toStdString();
+        snapshot.filteredSymbols.push_back(
+            {symbol, "0.8123", "0.4481", "0.5519", "-1.250", "-0.00012345", "0.8100", "0.4475", "0.5525"});
+    }
+    QFile::remove(path);
+    {
+        const SilencedStdout quiet;
+        manager.saveCache(snapshot);
+    }
+    const qint64 entryBytes = QFileInfo(path).size();
+    // Another program's entry, as text that the settings library must escape and unescape,
+    // shortened until the file fits.
+    const QByteArray piece = R"({"name": "value", "list": [1, 2, 3]} )";
+    qint64 foreignBytes = vantorel::SnapshotStore::kMaxFileBytes - entryBytes;
+    for (;;) {
+        QByteArray foreign = piece.repeated(foreignBytes / piece.size() + 1);
+        foreign.truncate(foreignBytes);
+        {
+            QSettings settings(path, QSettings::NativeFormat);
+            settings.setValue(QStringLiteral("Foreign/blob"), foreign);
+        }
+        const qint64 over = QFileInfo(path).size() - vantorel::SnapshotStore::kMaxFileBytes;
+        if (over <= 0)
+            break;
+        foreignBytes -= over / 2 + 1;
+    }
+    const qint64 fileBytes = QFileInfo(path).size();
+    for (auto _ : state) {
+        const SilencedStdout quiet;
+        manager.saveCache(snapshot);
+    }
+    if (QFileInfo(path).size() != fileBytes || fileBytes > vantorel::SnapshotStore::kMaxFileBytes)
+        state.SkipWithError("a save did not leave the file as large as it was");
+    state.counters["fileMB"] = double(fileBytes) / 1e6;
+    QFile::remove(path);
+}
+BENCHMARK(BM_SaveIntoLargestFile)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -319,64 +320,66 @@ void stampUniquely(const QString &path)
         file.setFileTime(QDateTime::fromMSecsSinceEpoch(g_lastStamp, Qt::UTC), QFileDevice::FileModificationTime);
 }
 
-// A file's bytes and its permission bits.
-struct FileContent
+// Copies the regular file `from`, of at most SnapshotStore::kMaxFileBytes, to a new file `to`
+// (nothing there yet) with its permission bits and `tail` after its bytes, every read and write
+// checked, a block at a time; with `durable`, the copy is also flushed to the disk. Gives the
+// last byte copied ('\0' for none), or none when the copy was not made whole; then nothing is
+// left at `to`, and `unreadable` tells whether `from` could not be read whole.
+std::optional<char> copyWhole(const QString &from, const QString &to, QByteArrayView tail, bool durable,
+                              bool &unreadable)
 {
-    QByteArray bytes;
-    mode_t mode = 0;
-};
-
-// The whole of a regular file of at most SnapshotStore::kMaxFileBytes, read to its end with
-// every error seen; none when it cannot be opened or read whole.
-std::optional<FileContent> readWhole(const QString &path)
-{
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
+    unreadable = true;
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0)
         return std::nullopt;
-    const auto closing = qScopeGuard([file] { ::close(file); });
+    const auto closeSource = qScopeGuard([source] { ::close(source); });
     struct stat status = {};
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > SnapshotStore::kMaxFileBytes)
+    if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > SnapshotStore::kMaxFileBytes)
         return std::nullopt;
-    FileContent content{QByteArray(qsizetype(status.st_size), Qt::Uninitialized), status.st_mode & 07777};
-    qsizetype done = 0;
-    for (;;) {
-        // One byte more than the file had: a file that grew meanwhile is not read whole.
-        char beyond = 0;
-        const bool atEnd = done == content.bytes.size();
-        const ssize_t read = atEnd ? ::read(file, &beyond, 1)
-                                   : ::read(file, content.bytes.data() + done, size_t(content.bytes.size() - done));
+    unreadable = false;
+    const QByteArray name = QFile::encodeName(to);
+    const int copy = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (copy < 0)
+        return std::nullopt;
+    const auto writeAll = [copy](const char *bytes, qsizetype size) {
+        while (size > 0) {
+            const ssize_t wrote = ::write(copy, bytes, size_t(size));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return false;
+            bytes += wrote;
+            size -= wrote;
+        }
+        return true;
+    };
+    bool copied = ::fchmod(copy, status.st_mode & 07777) == 0;
+    std::vector<char> block(64 * 1024);
+    char last = '\0';
+    qint64 total = 0;
+    while (copied) {
+        const ssize_t read = ::read(source, block.data(), block.size());
         if (read < 0 && errno == EINTR)
             continue;
-        if (read < 0 || (atEnd && read > 0) || (!atEnd && read == 0))
-            return std::nullopt;
-        if (atEnd)
-            return content;
-        done += read;
+        if (read <= 0) {
+            // Read to its end, no more and no less than it held: nobody else writes it.
+            unreadable = read < 0 || total != status.st_size;
+            copied = !unreadable;
+            break;
+        }
+        total += read;
+        last = block[size_t(read) - 1];
+        copied = writeAll(block.data(), read);
     }
-}
-
-// Makes the file at `path` (nothing there yet) with `mode` and the bytes, every write checked;
-// with `durable`, it is also flushed to the disk. Leaves nothing at the path when it fails.
-bool writeWhole(const QString &path, QByteArrayView bytes, mode_t mode, bool durable)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0)
-        return false;
-    bool written = ::fchmod(file, mode) == 0;
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t wrote = ::write(file, bytes.data() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        written = wrote > 0;
-        done += std::max<ssize_t>(wrote, 0);
-    }
+    copied = copied && writeAll(tail.data(), tail.size());
     // A file system that cannot flush (EINVAL) keeps nothing back to flush.
-    written = written && (!durable || ::fdatasync(file) == 0 || errno == EINVAL);
-    written = ::close(file) == 0 && written;
-    if (!written)
+    copied = copied && (!durable || ::fdatasync(copy) == 0 || errno == EINVAL);
+    copied = ::close(copy) == 0 && copied;
+    if (!copied) {
         ::unlink(name.constData());
-    return written;
+        return std::nullopt;
+    }
+    return tail.isEmpty() ? last : tail.back();
 }
 
 // Flushes the folder's entries, so that a file moved in or removed stays so after a crash.
@@ -435,13 +438,10 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return serialised(a) == serialised(b);
 }
 
-// Whether the bytes, read by the settings library on their own, hold exactly the entries of
+// Whether `check`, a file the settings library has not seen, holds exactly the entries of
 // `meant`, no more and no fewer.
-bool holdsExactly(const QString &checkFile, const FileContent &written, QSettings &meant)
+bool holdsExactly(PrivateSettings &check, QSettings &meant)
 {
-    if (!writeWhole(checkFile, written.bytes, written.mode, false))
-        return false;
-    PrivateSettings check(checkFile);
     QStringList keys = meant.allKeys();
     QStringList found = check->allKeys();
     if (check->status() != QSettings::NoError)
@@ -543,12 +543,10 @@ std::optional<std::string> changePreferences(const QString &path, Oversized over
     const QString staged = staging.filePath(QStringLiteral("Vantorel.conf"));
     std::optional<CopyEndMark> mark;
     if (keep && QFileInfo::exists(*target)) {
-        const std::optional<FileContent> original = readWhole(*target);
-        if (!original)
-            return readFailureOf(path);
         mark = CopyEndMark::make();
-        if (!writeWhole(staged, original->bytes + mark->lines(), original->mode, false))
-            return accessFailure(path);
+        bool unreadable = false;
+        if (!copyWhole(*target, staged, mark->lines(), false, unreadable))
+            return unreadable ? readFailureOf(path) : accessFailure(path);
     }
     PrivateSettings settings(staged);
     if (settings->status() != QSettings::NoError) {
@@ -565,18 +563,18 @@ std::optional<std::string> changePreferences(const QString &path, Oversized over
     if (settings->status() != QSettings::NoError)
         return saveFailure(settings->status(), path);
 
-    // What the library wrote, read back whole; every line it writes ends with a line break.
-    const std::optional<FileContent> written = readWhole(staged);
-    if (!written) {
-        return QFileInfo(staged).size() > SnapshotStore::kMaxFileBytes ? tooLargeFailure() : accessFailure(path);
-    }
-    if (!written->bytes.isEmpty() && !written->bytes.endsWith('\n'))
-        return accessFailure(path);
-    if (!holdsExactly(staging.filePath(QStringLiteral("check.conf")), *written, *settings))
-        return accessFailure(path);
-    // Written anew and flushed here: a flush of the library's that failed would go unseen.
+    if (QFileInfo(staged).size() > SnapshotStore::kMaxFileBytes)
+        return tooLargeFailure();
+    // What the library wrote, copied anew and flushed here (a flush of the library's that failed
+    // would go unseen), then read back on its own: every line the library writes ends with a
+    // line break, and the file must hold exactly the entries meant.
     const QString replacement = staging.filePath(QStringLiteral("replacement.conf"));
-    if (!writeWhole(replacement, written->bytes, written->mode, true))
+    bool unreadable = false;
+    const std::optional<char> last = copyWhole(staged, replacement, {}, true, unreadable);
+    if (!last || (*last != '\n' && QFileInfo(replacement).size() > 0))
+        return accessFailure(path);
+    PrivateSettings check(replacement);
+    if (!holdsExactly(check, *settings))
         return accessFailure(path);
     stampUniquely(replacement);
     if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(*target).constData()) != 0)
