@@ -19,11 +19,12 @@ void CardRowLayout::addCard(QWidget *card)
     addItem(new QWidgetItem(card));
 }
 
-void CardRowLayout::setTrailing(QWidget *widget)
+void CardRowLayout::setTrailing(QWidget *widget, const QMargins &reach)
 {
     delete m_trailing;
     addChildWidget(widget);
     m_trailing = new QWidgetItem(widget);
+    m_trailingReach = reach;
     invalidate();
 }
 
@@ -108,6 +109,8 @@ int CardRowLayout::arrange(const QRect &rect, bool apply) const
     int top = rect.top() + margins.top();
     QList<QLayoutItem *> line;
     int lineWidth = 0;
+    // Where the trailing item's drawing ends below.
+    int drawnBottom = top;
     // Lays the cards of the line from the leading edge and `trailing`, when given, against the
     // trailing edge, all centred on the line; the line's height.
     const auto closeLine = [&](QLayoutItem *trailing) {
@@ -117,6 +120,10 @@ int CardRowLayout::arrange(const QRect &rect, bool apply) const
         int height = 0;
         for (const QLayoutItem *item : items)
             height = std::max(height, item->sizeHint().height());
+        if (trailing) {
+            const int trailingHeight = trailing->sizeHint().height();
+            drawnBottom = top + (height - trailingHeight) / 2 + trailingHeight + m_trailingReach.bottom();
+        }
         if (apply) {
             int x = left;
             for (QLayoutItem *item : items) {
@@ -146,5 +153,5 @@ int CardRowLayout::arrange(const QRect &rect, bool apply) const
     if (trailingShown && !fits(m_trailing))
         top += closeLine(nullptr) + m_lineSpacing;
     top += closeLine(trailingShown ? m_trailing : nullptr);
-    return top + margins.bottom() - rect.top();
+    return std::max(top + margins.bottom(), drawnBottom) - rect.top();
 }

@@ -6,7 +6,9 @@
 // Fixed-size cards side by side from the leading edge, `spacing()` apart, and one item at the
 // trailing edge of their line, each centred on its line. A line too narrow for the trailing item
 // puts it on a line of its own under the cards, still at the trailing edge; a card that does not
-// fit starts a new line. So nothing overlaps at any width, and the height follows the width.
+// fit starts a new line. So nothing overlaps at any width, and the height follows the width. The
+// height also keeps room under the trailing item for what its drawing reaches past its edges
+// (a glow), which the layout's widget would otherwise cut off at its bottom edge.
 // Main thread.
 class CardRowLayout : public QLayout
 {
@@ -16,7 +18,8 @@ public:
 
     // After the cards added before; the layout takes the widget over.
     void addCard(QWidget *card);
-    void setTrailing(QWidget *widget);
+    // `reach`: how far the widget's drawing reaches past its edges at most.
+    void setTrailing(QWidget *widget, const QMargins &reach = {});
     // The gap between two lines.
     void setLineSpacing(int spacing);
 
@@ -39,5 +42,6 @@ private:
 
     QList<QLayoutItem *> m_cards;
     QLayoutItem *m_trailing = nullptr;
+    QMargins m_trailingReach;
     int m_lineSpacing = 0;
 };

@@ -27,7 +27,7 @@ ScanHeaderBar::ScanHeaderBar(const ProgressCard &progress, double hoverScale, QW
     m_row->setSpacing(int(Spacing::lg));
     m_row->setLineSpacing(int(Spacing::md));
     m_row->addCard(m_progress);
-    m_row->setTrailing(m_scanButton);
+    m_row->setTrailing(m_scanButton, m_scanButton->reach());
     keepInRow(m_progress);
 }
 

@@ -15,7 +15,8 @@ class TechButton;
 // the filled look), 24 points apart and centred on one line, with 32 points of padding at the
 // sides and 24 at the top. A window too narrow for all of them on one line (the smallest one
 // is) puts the button on a line of its own, 16 points under the cards and still at the
-// trailing edge, so the cards keep their size and nothing overlaps. The cards grow together
+// trailing edge, so the cards keep their size and nothing overlaps; the strip then reaches down
+// far enough for the button's glow, hovered or not, to show whole. The cards grow together
 // when one's texts need more room. The button turns off at its press, before the scan has
 // said it runs, and stays off until the scan has ended, so a second press in between starts
 // nothing. Main thread.

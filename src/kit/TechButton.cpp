@@ -8,6 +8,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 TechButton::TechButton(const QString &text, const QFont &textFont, QWidget *parent)
     : QAbstractButton(parent), m_glow(TechStyle::glowEffect(this)),
       m_scaleAnimation(new Animation(this))
@@ -28,6 +31,14 @@ void TechButton::setHoverScale(double scale)
 double TechButton::currentScale() const
 {
     return m_glow->scale();
+}
+
+QMargins TechButton::reach() const
+{
+    const QRectF bounds(QPointF(0, 0), QSizeF(sizeHint()));
+    const QRectF drawn = m_glow->boundingRectAt(bounds, std::max(1.0, m_hoverScale));
+    return {int(std::ceil(bounds.left() - drawn.left())), int(std::ceil(bounds.top() - drawn.top())),
+            int(std::ceil(drawn.right() - bounds.right())), int(std::ceil(drawn.bottom() - bounds.bottom()))};
 }
 
 void TechButton::enterEvent(QEnterEvent *event)

@@ -3,6 +3,7 @@
 #include "SymbolLabel.h"
 
 #include <QAbstractButton>
+#include <QMargins>
 #include <QMarginsF>
 
 #include <optional>
@@ -30,6 +31,8 @@ public:
     void setHoverScale(double scale);
 
     bool isHovered() const { return m_hovered; }
+    // How far its drawing reaches past its edges at most: the glow, grown to the hover scale.
+    QMargins reach() const;
     // The scale it is drawn at now.
     double currentScale() const;
     TechShadowEffect *glow() const { return m_glow; }

@@ -86,14 +86,19 @@ void TechShadowEffect::setScale(double scale)
 
 QRectF TechShadowEffect::boundingRectFor(const QRectF &rect) const
 {
+    return boundingRectAt(rect, m_scale);
+}
+
+QRectF TechShadowEffect::boundingRectAt(const QRectF &rect, double scale) const
+{
     // A Gaussian has all but nothing left three deviations out.
     const double spread = 3.0 * m_shadowRadius + 1.0;
     QRectF drawn = rect.united(rect.translated(m_offset).adjusted(-spread, -spread, spread, spread));
     if (m_outlineColor)
         drawn = drawn.united(rect.adjusted(-1, -1, 1, 1));
-    if (m_scale > 1.0) {
+    if (scale > 1.0) {
         const QPointF centre = rect.center();
-        drawn = QRectF(centre + (drawn.topLeft() - centre) * m_scale, centre + (drawn.bottomRight() - centre) * m_scale);
+        drawn = QRectF(centre + (drawn.topLeft() - centre) * scale, centre + (drawn.bottomRight() - centre) * scale);
     }
     return drawn;
 }

@@ -35,6 +35,8 @@ public:
 
     // The area drawn for a widget of `rect`: shadow, outline and scale included.
     QRectF boundingRectFor(const QRectF &rect) const override;
+    // The same, were the widget drawn at `scale`.
+    QRectF boundingRectAt(const QRectF &rect, double scale) const;
 
 protected:
     void draw(QPainter *painter) override;
