@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -248,9 +249,11 @@ bool removeAbandonedLock(const QString &path)
     } else if (holdsAreKnown) {
         abandoned = true;
     } else {
+        // This process takes the lock only in a change, one at a time: while it waits, it
+        // holds none. Another process holds it while it lives, and until the machine restarts.
         const QByteArray boot = lines.value(4);
-        abandoned = (!boot.isEmpty() && boot != QSysInfo::bootUniqueId()) ||
-                    (pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        abandoned = pid == ::getpid() || (!boot.isEmpty() && boot != QSysInfo::bootUniqueId()) ||
+                    pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
     }
     if (!abandoned)
         return false;

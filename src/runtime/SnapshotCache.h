@@ -88,10 +88,13 @@ private:
 // a folder) could block the opening thread for good and is treated as no snapshot, reported
 // once; a larger file is not one this program wrote and is neither parsed nor kept.
 // A save or a clear changes the file under its lock file, which must likewise be absent or a
-// small regular file, and is waited for a bounded time only; it judges the file once it holds
-// the lock, changes the file a link leads to (made when not there yet) and keeps the link, and
-// never leaves a file larger than kMaxFileBytes: a save replaces such a file, a clear deletes
-// it. Each step that fails writes its line with the reason and leaves the file as it was.
+// small regular file, and is waited for a bounded time only (a lock that no live writer holds
+// or can still be filling in is taken over); it judges the file once it holds the lock, changes
+// the file a link leads to (made when not there yet) and keeps the link, and never leaves a
+// file larger than kMaxFileBytes: a save replaces such a file, a clear deletes it. A change is
+// done only once the new file is read back whole, holds exactly the entries meant and is on the
+// disk: a full disk, a failed write, read or flush, or a copy that could not be opened is a
+// failure. Each step that fails writes its line with the reason and leaves the file as it was.
 // Safe from any thread: every call uses its own settings object.
 class SnapshotStore
 {
