@@ -203,14 +203,21 @@ bool lockOfThisMachine(const QList<QByteArray> &lines)
     return host.isEmpty() || host == QSysInfo::machineHostName().toUtf8();
 }
 
+// What removeAbandonedLock() does with a lock no live writer holds.
+enum class Abandoned
+{
+    judge,  // nothing: it only tells
+    remove,
+};
+
 // Removes the lock file at `path` when no live writer holds it or can still be filling it in,
-// and answers whether the path is free now. Every writer holds an advisory lock (flock) on its
+// and answers whether the path is free now (or, only judging, would be). Every writer holds an advisory lock (flock) on its
 // lock file from before it writes its number until it lets the lock go, so a file nobody holds
 // that way and that names this machine was left by a writer that ended, or by one that let it
 // go but could not remove it; this process among them. An empty or unreadable file may be one
 // a writer has just made: it counts once it is older than kLockFillTime. The file is removed
 // while held, and only if the path still leads to it.
-bool removeAbandonedLock(const QString &path)
+bool removeAbandonedLock(const QString &path, Abandoned what)
 {
     const QByteArray name = QFile::encodeName(path);
     const int file = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -221,7 +228,7 @@ bool removeAbandonedLock(const QString &path)
         if (errno != EACCES || ::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
             !olderThanFillTime(status))
             return false;
-        return ::unlink(name.constData()) == 0 || errno == ENOENT;
+        return what == Abandoned::judge || ::unlink(name.constData()) == 0 || errno == ENOENT;
     }
     const auto closing = qScopeGuard([file] { ::close(file); });
     struct stat status = {};
@@ -255,8 +262,8 @@ bool removeAbandonedLock(const QString &path)
         abandoned = pid == ::getpid() || (!boot.isEmpty() && boot != QSysInfo::bootUniqueId()) ||
                     pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
     }
-    if (!abandoned)
-        return false;
+    if (!abandoned || what == Abandoned::judge)
+        return abandoned;
     struct stat now = {};
     if (::lstat(name.constData(), &now) != 0)
         return errno == ENOENT;
@@ -268,14 +275,16 @@ bool removeAbandonedLock(const QString &path)
 // Removes the lock at `lockPath` when it is abandoned, holding the lock that every remover of a
 // stale lock takes, so that two never remove one each, the second the first one's new lock. A
 // remover that ended on the way leaves that lock behind in turn: it is judged the same way.
-// Whether the lock's path is free now.
+// A lock a live writer keeps is only looked at. Whether the lock's path is free now.
 bool takeOverAbandonedLock(const QString &lockPath)
 {
+    if (!removeAbandonedLock(lockPath, Abandoned::judge))
+        return false;
     const QString removalPath = lockPath + QStringLiteral(".rmlock");
     QLockFile removal(removalPath);
-    if (!removal.tryLock(0) && !(removeAbandonedLock(removalPath) && removal.tryLock(0)))
+    if (!removal.tryLock(0) && !(removeAbandonedLock(removalPath, Abandoned::remove) && removal.tryLock(0)))
         return false;
-    return removeAbandonedLock(lockPath);
+    return removeAbandonedLock(lockPath, Abandoned::remove);
 }
 
 // Takes the lock the moment it is free, taking over one that no live writer holds on the way.
