@@ -211,12 +211,12 @@ enum class Abandoned
 };
 
 // Removes the lock file at `path` when no live writer holds it or can still be filling it in,
-// and answers whether the path is free now (or, only judging, would be). Every writer holds an advisory lock (flock) on its
-// lock file from before it writes its number until it lets the lock go, so a file nobody holds
-// that way and that names this machine was left by a writer that ended, or by one that let it
-// go but could not remove it; this process among them. An empty or unreadable file may be one
-// a writer has just made: it counts once it is older than kLockFillTime. The file is removed
-// while held, and only if the path still leads to it.
+// and answers whether the path is free now (or, only judging, would be). Every writer holds an
+// advisory lock (flock) on its lock file from before it writes its number until it lets the
+// lock go, so a file nobody holds that way and that names this machine was left by a writer
+// that ended, or by one that let it go but could not remove it; this process among them. An
+// empty or unreadable file may be one a writer has just made: it counts once it is older than
+// kLockFillTime. The file is removed while held, and only if the path still leads to it.
 bool removeAbandonedLock(const QString &path, Abandoned what)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -234,14 +234,9 @@ bool removeAbandonedLock(const QString &path, Abandoned what)
     struct stat status = {};
     if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxLockBytes)
         return false;
-    bool heldBySomeone = false;
-    bool holdsAreKnown = true;
-    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        heldBySomeone = errno == EWOULDBLOCK;
-        // A file system that keeps no such locks: the process number alone tells.
-        holdsAreKnown = false;
-    }
-    if (heldBySomeone)
+    // Otherwise a file system that keeps no such locks: the process number alone tells.
+    const bool holdsAreKnown = ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    if (!holdsAreKnown && errno == EWOULDBLOCK)
         return false;
     char buffer[kMaxLockBytes];
     const ssize_t size = ::read(file, buffer, sizeof buffer);
@@ -336,11 +331,15 @@ void stampUniquely(const QString &path)
 // (nothing there yet) with its permission bits and `tail` after its bytes, every read and write
 // checked, a block at a time; with `durable`, the copy is also flushed to the disk. Gives the
 // last byte copied ('\0' for none), or none when the copy was not made whole; then nothing is
-// left at `to`, and `unreadable` tells whether `from` could not be read whole.
+// left at `to`, and `unreadable`, when given, tells whether `from` could not be read whole.
 std::optional<char> copyWhole(const QString &from, const QString &to, QByteArrayView tail, bool durable,
-                              bool &unreadable)
+                              bool *unreadable = nullptr)
 {
-    unreadable = true;
+    bool unreadableSource = true;
+    const auto tell = qScopeGuard([&] {
+        if (unreadable)
+            *unreadable = unreadableSource;
+    });
     const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source < 0)
         return std::nullopt;
@@ -348,7 +347,7 @@ std::optional<char> copyWhole(const QString &from, const QString &to, QByteArray
     struct stat status = {};
     if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > SnapshotStore::kMaxFileBytes)
         return std::nullopt;
-    unreadable = false;
+    unreadableSource = false;
     const QByteArray name = QFile::encodeName(to);
     const int copy = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (copy < 0)
@@ -375,8 +374,8 @@ std::optional<char> copyWhole(const QString &from, const QString &to, QByteArray
             continue;
         if (read <= 0) {
             // Read to its end, no more and no less than it held: nobody else writes it.
-            unreadable = read < 0 || total != status.st_size;
-            copied = !unreadable;
+            unreadableSource = read < 0 || total != status.st_size;
+            copied = !unreadableSource;
             break;
         }
         total += read;
@@ -557,7 +556,7 @@ std::optional<std::string> changePreferences(const QString &path, Oversized over
     if (keep && QFileInfo::exists(*target)) {
         mark = CopyEndMark::make();
         bool unreadable = false;
-        if (!copyWhole(*target, staged, mark->lines(), false, unreadable))
+        if (!copyWhole(*target, staged, mark->lines(), false, &unreadable))
             return unreadable ? readFailureOf(path) : accessFailure(path);
     }
     PrivateSettings settings(staged);
@@ -581,8 +580,7 @@ std::optional<std::string> changePreferences(const QString &path, Oversized over
     // would go unseen), then read back on its own: every line the library writes ends with a
     // line break, and the file must hold exactly the entries meant.
     const QString replacement = staging.filePath(QStringLiteral("replacement.conf"));
-    bool unreadable = false;
-    const std::optional<char> last = copyWhole(staged, replacement, {}, true, unreadable);
+    const std::optional<char> last = copyWhole(staged, replacement, {}, true);
     if (!last || (*last != '\n' && QFileInfo(replacement).size() > 0))
         return accessFailure(path);
     PrivateSettings check(replacement);

@@ -212,7 +212,9 @@ void ScanHeaderCardsTest::buttonOnItsOwnLineShowsItsGlowWhole()
         window.render(&painter);
     }
     const QRgb background = image.pixel(QPoint(4, image.height() - 4));
-    const auto at = [&](double x, double y) { return distance(image.pixel(QPointF(x * ratio, y * ratio).toPoint()), background); };
+    const auto at = [&](double x, double y) {
+        return distance(image.pixel(QPointF(x * ratio, y * ratio).toPoint()), background);
+    };
     // Under the button its glow fades as it does beside it, a few points out from either edge.
     const double centreX = geometry.center().x() + 0.5;
     const double centreY = geometry.center().y() + 0.5;
