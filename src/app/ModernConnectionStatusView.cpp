@@ -147,6 +147,8 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
+        if (!painter.isActive())
+            return;
         keepPixmapsFor(painter.device()->devicePixelRatio());
         painter.drawPixmap(0, 0, box());
 

@@ -1,8 +1,8 @@
 #include "CrossFade.h"
 
 #include "Animation.h"
+#include "FadeEffect.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -63,12 +63,12 @@ void fadeIn(QWidget *widget, int durationMs, const QEasingCurve &curve)
 {
     if (!widget || widget->graphicsEffect())
         return;
-    auto *effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0.0);
+    auto *effect = new FadeEffect(0.0, widget);
     widget->setGraphicsEffect(effect);
     auto *animation = new Animation(effect);
     const QPointer<QWidget> target(widget);
-    // Drawing through the effect costs a pixmap per frame; it goes once the widget is in.
+    // Drawing through the effect costs a pixmap per frame; it stands aside once the widget is
+    // opaque and goes once the widget is in.
     // Queued: removing the effect deletes the animation, which must not happen inside its signal.
     QObject::connect(
         animation, &Animation::finished, widget,

@@ -16,6 +16,9 @@ QRectF OverflowEffect::boundingRectFor(const QRectF &rect) const
 
 void OverflowEffect::draw(QPainter *painter)
 {
+    // A painter that could not begin has no device to draw on.
+    if (!painter->isActive())
+        return;
     painter->save();
     m_paint(*painter);
     painter->restore();

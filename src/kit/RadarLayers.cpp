@@ -139,6 +139,8 @@ void RadarLayers::ensureBuilt(double ratio)
 
 void RadarLayers::paintRings(QPainter &painter, QPointF centre, double pulseScale)
 {
+    if (!painter.isActive())
+        return;
     const double ratio = painter.device()->devicePixelRatio();
     ensureBuilt(ratio);
     const QPointF half(m_rings.width() / ratio / 2.0, m_rings.height() / ratio / 2.0);
@@ -160,6 +162,8 @@ void RadarLayers::paintRings(QPainter &painter, QPointF centre, double pulseScal
 
 void RadarLayers::paintDot(QPainter &painter, QPointF centre)
 {
+    if (!painter.isActive())
+        return;
     const double ratio = painter.device()->devicePixelRatio();
     ensureBuilt(ratio);
     painter.save();
@@ -170,6 +174,8 @@ void RadarLayers::paintDot(QPainter &painter, QPointF centre)
 
 void RadarLayers::paintBeam(QPainter &painter, QPointF centre, double angle)
 {
+    if (!painter.isActive())
+        return;
     const double ratio = painter.device()->devicePixelRatio();
     ensureBuilt(ratio);
     const double inset = deviceMargin(ratio) / ratio;

@@ -159,6 +159,9 @@ const QImage &TechShadowEffect::shadowOf(const QPixmap &source)
 
 void TechShadowEffect::draw(QPainter *painter)
 {
+    // A painter that could not begin has no device to draw on.
+    if (!painter->isActive())
+        return;
     // The source at the device's pixel density, placed in the painter's coordinates (points),
     // padded with room for the shadow.
     QPoint origin;

@@ -93,3 +93,14 @@ private slots:
     void sliderStaysInsideItsRange_data();
     void sliderStaysInsideItsRange();
 };
+
+class NestedPaintingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void busyScreensRepaintedAsTheyFadeIn();
+    void screenResizedAsItFadesIn();
+};

@@ -2,12 +2,12 @@
 
 #include "AnalysisLoadingCard.h"
 #include "kit/DesignSystem.h"
+#include "kit/FadeEffect.h"
 #include "kit/LoadingIndicatorView.h"
 #include "kit/SymbolImage.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 
 #include <algorithm>
@@ -39,7 +39,7 @@ AnalyzeButton::AnalyzeButton(const QString &idleText, QWidget *parent)
     : QAbstractButton(parent), m_idleText(idleText),
       m_spinner(new LoadingIndicatorView(LoadingIndicatorView::LoadingStyle::rotate, Colors::white(),
                                          AnalysisLoadingCard::kSpinnerSize * kSpinnerScale, this)),
-      m_opacity(new QGraphicsOpacityEffect(this))
+      m_opacity(new FadeEffect(1.0, this))
 {
     setText(idleText);
     setFocusPolicy(Qt::NoFocus);
@@ -47,7 +47,6 @@ AnalyzeButton::AnalyzeButton(const QString &idleText, QWidget *parent)
     m_spinner->setObjectName(QStringLiteral("analyzeSpinner"));
     m_spinner->hide();
     // The spinner is a child widget: an effect on the whole button dims it with the rest.
-    m_opacity->setOpacity(1.0);
     setGraphicsEffect(m_opacity);
 }
 

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 class LoadingIndicatorView;
-class QGraphicsOpacityEffect;
+class FadeEffect;
 
 // The start button of an analysis screen: a rounded rectangle filled with the primary
 // gradient, its label in white: the trend symbol and the start text, or, while an analysis
@@ -40,5 +40,5 @@ private:
     QString m_idleText;
     bool m_loading = false;
     LoadingIndicatorView *m_spinner;
-    QGraphicsOpacityEffect *m_opacity;
+    FadeEffect *m_opacity;
 };

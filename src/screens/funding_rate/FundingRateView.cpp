@@ -1,6 +1,7 @@
 #include "FundingRateView.h"
 
 #include "kit/DesignSystem.h"
+#include "kit/FadeEffect.h"
 
 #include <QAction>
 #include <QGraphicsOpacityEffect>
@@ -68,9 +69,7 @@ void FundingRateView::syncResults()
     m_table->setRecords(m_model->abnormalFundingRates());
     m_table->setVisible(m_results != Results::empty);
     if (refreshing && !m_table->graphicsEffect()) {
-        auto *dim = new QGraphicsOpacityEffect(m_table);
-        dim->setOpacity(kRefreshingOpacity);
-        m_table->setGraphicsEffect(dim);
+        m_table->setGraphicsEffect(new FadeEffect(kRefreshingOpacity, m_table));
     } else if (!refreshing && m_table->graphicsEffect()) {
         m_table->setGraphicsEffect(nullptr);
     }
