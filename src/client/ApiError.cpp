@@ -10,6 +10,22 @@ ApiError::ApiError(std::string domain, int code, std::string message, std::optio
 {
 }
 
+bool ApiError::isNoReply() const noexcept
+{
+    if (!isTransportError())
+        return false;
+    switch (m_code) {
+    case kTimedOutCode:
+    case kCannotFindHostCode:
+    case kCannotConnectCode:
+    case kConnectionLostCode:
+    case kSecureConnectionFailedCode:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ApiError ApiError::status(const std::string &errorLabel, int httpStatus, std::optional<int> retryAfterSeconds)
 {
     const bool keepsRetryAfter = httpStatus == 429 || httpStatus == 418;

@@ -25,6 +25,9 @@ public:
     // The request failed before a complete reply arrived, was refused before sending, or was cancelled.
     bool isTransportError() const noexcept { return m_domain == kUrlDomain; }
     bool isCancelled() const noexcept { return isTransportError() && m_code == kCancelledCode; }
+    // No HTTP reply came at all: the connection was refused or lost, the request timed out,
+    // the host could not be found or the secure connection failed.
+    bool isNoReply() const noexcept;
     // 429 (rate limited) or 418 (address banned for ignoring 429).
     bool isRateLimited() const noexcept { return isStatusError() && (m_code == 429 || m_code == 418); }
 

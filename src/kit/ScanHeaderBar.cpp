@@ -48,11 +48,14 @@ void ScanHeaderBar::keepInRow(StatCardView *card)
 void ScanHeaderBar::showScan(const ScanFigures &figures)
 {
     const bool loading = figures.isLoading;
-    m_progress->setValue(loading ? QStringLiteral("%1/%2").arg(figures.scannedCount).arg(figures.totalCount)
-                                 : m_progressTexts.doneValue);
+    const bool failed = !loading && figures.failed;
+    if (loading)
+        m_progress->setValue(QStringLiteral("%1/%2").arg(figures.scannedCount).arg(figures.totalCount));
+    else
+        m_progress->setValue(failed ? failedText() : m_progressTexts.doneValue);
     m_progress->setSubtitle(loading ? m_progressTexts.scanningSubtitle
                                     : QStringLiteral("上次扫描: ") + figures.lastUpdate);
-    m_progress->setColor(loading ? Colors::warning() : Colors::success());
+    m_progress->setColor(loading ? Colors::warning() : failed ? Colors::error() : Colors::success());
     m_progress->setAnimated(loading);
     m_scanButton->setEnabled(!loading && !figures.isScanRunning);
 }

@@ -44,6 +44,8 @@ public:
         int scannedCount = 0;
         int totalCount = 0;
         QString lastUpdate;
+        // The last scan failed; the screen shows why.
+        bool failed = false;
     };
 
     // The scan button grows to `hoverScale` under the pointer.
@@ -52,14 +54,16 @@ public:
     // Takes over a card and puts it after the cards added before.
     StatCardView *addCard(StatCardView *card);
     // While loading: "scanned/total" over the scanning subtitle in the warning colour, the symbol
-    // pulsing; otherwise the done value over "上次扫描: " and the last scan's time in the success
-    // colour. The button is on only while no scan runs.
+    // pulsing; otherwise the done value over "上次扫描: " and the last finished scan's time in
+    // the success colour, or, after a failed scan, "扫描失败" in the error colour, so a failure
+    // is never called done. The button is on only while no scan runs.
     void showScan(const ScanFigures &figures);
 
     StatCardView *progressCard() const { return m_progress; }
     TechButton *scanButton() const { return m_scanButton; }
 
     static QString scanText() { return QStringLiteral("扫描"); }
+    static QString failedText() { return QStringLiteral("扫描失败"); }
 
 signals:
     void scanClicked();

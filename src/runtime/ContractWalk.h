@@ -24,8 +24,11 @@ struct ScanSteps
 
 // Walks `contracts` one after another, so the exchange never sees a burst: reports each,
 // asks `inspect(symbol, budget)` for the contract's record (none: not a match) and reports
-// the matches. A contract whose requests fail is left out and the walk goes on; a walk in
-// which every per-contract request failed ends as the scan's failure. Runs on a worker thread.
+// the matches. A contract whose requests fail is left out and the walk goes on while the
+// exchange answers. The walk ends as the scan's failure, with the text of the request that
+// told it, when the exchange is gone (at once, the contract in hand left out), when it ended
+// with the exchange not answering, or when every per-contract request failed. Runs on a
+// worker thread.
 template <typename Record, typename Inspect>
 ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contracts, const ScanSteps<Record> &steps,
                           Inspect &&inspect)
@@ -45,9 +48,13 @@ ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contra
         }
         if (run.stopRequested())
             return ScanOutcome::stoppedScan();
+        if (run.exchangeGone())
+            return ScanOutcome::failedScan(run.exchangeLoss().value_or(std::string()));
         if (record && !steps.found(*record))
             return ScanOutcome::stoppedScan();
     }
+    if (const std::optional<std::string> loss = run.exchangeLoss())
+        return ScanOutcome::failedScan(*loss);
     if (run.everyRequestFailed())
         return ScanOutcome::failedScan(run.lastFailure());
     return ScanOutcome::finishedScan();

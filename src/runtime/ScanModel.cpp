@@ -23,7 +23,7 @@ void ScanModel::stopAutoRefresh()
     stopRepeatingTimer();
 }
 
-bool ScanModel::startWork(Outcome work, std::function<void()> afterFinish, const std::function<void()> &clearResults)
+bool ScanModel::startWork(Outcome work, std::function<void()> afterFinish, std::function<void()> clearResults)
 {
     if (m_scanRunning || isReleased())
         return false;
@@ -35,11 +35,11 @@ bool ScanModel::startWork(Outcome work, std::function<void()> afterFinish, const
 
     const bool started = ModelTask::start(
         this,
-        [this, work = std::move(work), afterFinish = std::move(afterFinish), client = m_client,
-         pause = m_settings.options.rateLimitPause](ModelTask &task) {
+        [this, work = std::move(work), afterFinish = std::move(afterFinish), clearResults = std::move(clearResults),
+         client = m_client, pause = m_settings.options.rateLimitPause](ModelTask &task) {
             ScanRun run(*client, task.stopToken(), pause);
             const ScanOutcome outcome = work(run, task);
-            finish(task, outcome, afterFinish);
+            finish(task, outcome, afterFinish, clearResults);
         },
         m_settings.ending);
     if (!started)
@@ -47,13 +47,15 @@ bool ScanModel::startWork(Outcome work, std::function<void()> afterFinish, const
     return started;
 }
 
-void ScanModel::finish(ModelTask &task, const ScanOutcome &outcome, const std::function<void()> &afterFinish)
+void ScanModel::finish(ModelTask &task, const ScanOutcome &outcome, const std::function<void()> &afterFinish,
+                       const std::function<void()> &clearResults)
 {
     // A stopped scan publishes nothing: its model is released or the program is ending.
     if (outcome.kind == ScanOutcome::Kind::stopped)
         return;
     if (outcome.kind == ScanOutcome::Kind::failed) {
-        task.onMain([this, error = QString::fromStdString(outcome.error)] {
+        task.onMain([this, clearResults, error = QString::fromStdString(outcome.error)] {
+            clearResults();
             setErrorMessage(m_settings.failurePrefix + error);
             setIsLoading(false);
             setCurrentScannedSymbol(QString());

@@ -77,7 +77,8 @@ protected:
     };
 
     // Starts a scan and returns at once: resets the progress and, through `clearResults`, the
-    // result list; ignored (false) while one runs or once released.
+    // result list; ignored (false) while one runs or once released. A scan that fails empties
+    // the list again as it publishes its error: what it found before is no answer to show.
     template <typename Record>
     bool startScan(ScanJob<Record> job, const std::function<void()> &clearResults);
 
@@ -108,8 +109,9 @@ protected:
 
 private:
     using Outcome = std::function<ScanOutcome(ScanRun &run, ModelTask &task)>;
-    bool startWork(Outcome work, std::function<void()> afterFinish, const std::function<void()> &clearResults);
-    void finish(ModelTask &task, const ScanOutcome &outcome, const std::function<void()> &afterFinish);
+    bool startWork(Outcome work, std::function<void()> afterFinish, std::function<void()> clearResults);
+    void finish(ModelTask &task, const ScanOutcome &outcome, const std::function<void()> &afterFinish,
+                const std::function<void()> &clearResults);
 
     ScanModelSettings m_settings;
     std::shared_ptr<BinanceAPI> m_client;

@@ -12,6 +12,7 @@ namespace vantorel {
 ScanRun::ScanRun(BinanceAPI &api, std::stop_token stop, std::chrono::milliseconds fallbackPause)
     : m_api(api)
     , m_stop(std::move(stop))
+    , m_endWithStop(m_stop, EndWithStop{m_end})
     , m_fallbackPause(fallbackPause)
     , m_gate(RateLimitGate::forExchange(api.baseURL()))
 {
@@ -19,9 +20,18 @@ ScanRun::ScanRun(BinanceAPI &api, std::stop_token stop, std::chrono::millisecond
 
 bool ScanRun::handleFailure(const std::exception &error, ContractBudget &budget, bool counted)
 {
-    if (m_stop.stop_requested())
+    // A request the end of the run cut short tells nothing of the exchange.
+    if (m_stop.stop_requested() || exchangeGone())
         return false;
     const auto *apiError = dynamic_cast<const ApiError *>(&error);
+    if (apiError && apiError->isNoReply())
+        recordNoReply(*apiError);
+    else if (!apiError || !(apiError->isCancelled() || apiError->code() == ApiError::kBadUrlCode ||
+                            (apiError->isTransportError() && apiError->code() == ApiError::kUnknownCode)))
+        // An error status, an undecodable body, an empty list: the exchange answered. A request
+        // cancelled from elsewhere, refused before sending or failed for a reason unknown
+        // tells neither way.
+        recordReply(false);
     const bool rateLimited = apiError && apiError->isRateLimited();
     if (rateLimited)
         m_gate->closeFor(*apiError, m_fallbackPause);
@@ -33,10 +43,12 @@ bool ScanRun::handleFailure(const std::exception &error, ContractBudget &budget,
     return true;
 }
 
-void ScanRun::recordSuccess()
+void ScanRun::recordReply(bool counted)
 {
     const std::lock_guard lock(m_mutex);
-    ++m_requests;
+    m_unansweredInRow = 0;
+    if (counted)
+        ++m_requests;
 }
 
 void ScanRun::recordFailure(const std::exception &error)
@@ -45,6 +57,34 @@ void ScanRun::recordFailure(const std::exception &error)
     ++m_requests;
     ++m_failures;
     m_lastFailure = error.what();
+}
+
+void ScanRun::recordNoReply(const ApiError &error)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_loss = error;
+        if (++m_unansweredInRow < kUnansweredToGiveUp)
+            return;
+        m_gone = true;
+    }
+    m_end.request_stop();
+}
+
+void ScanRun::throwIfGone() const
+{
+    if (m_stop.stop_requested() || !exchangeGone())
+        return;
+    const std::lock_guard lock(m_mutex);
+    throw *m_loss;
+}
+
+std::optional<std::string> ScanRun::exchangeLoss() const
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_loss || (m_unansweredInRow == 0 && !m_gone))
+        return std::nullopt;
+    return m_loss->message();
 }
 
 bool ScanRun::everyRequestFailed() const

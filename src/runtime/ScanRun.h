@@ -2,8 +2,10 @@
 
 #include "RateLimitGate.h"
 #include "ScanOutcome.h"
+#include "client/ApiError.h"
 #include "client/UrlSession.h"
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -14,7 +16,6 @@
 #include <type_traits>
 #include <vector>
 
-class ApiError;
 class BinanceAPI;
 struct FuturesSymbol;
 
@@ -23,15 +24,28 @@ namespace vantorel {
 // One run of a scan, refresh or analysis: every request goes through the exchange's
 // program-wide rate-limit gate, ends when the run is stopped (also while it waits at the
 // gate), and its per-contract requests are tallied so that a run in which every one of them
-// failed is not taken for an empty result. Shared by the run's worker threads.
+// failed is not taken for an empty result. The run also tells when the exchange stops
+// answering (no HTTP reply at all: refused, reset, timed out, no such host, a failed secure
+// connection): any reply, an error status or an undecodable body included, shows it is still
+// there, and once kUnansweredToGiveUp requests in a row got none the run takes it for gone,
+// ends its other requests at once and sends no more. Shared by the run's worker threads.
 class ScanRun
 {
 public:
     ScanRun(BinanceAPI &api, std::stop_token stop, std::chrono::milliseconds fallbackPause = std::chrono::seconds(60));
 
     BinanceAPI &api() const { return m_api; }
+    // Requested when the run is stopped: its owner is going away and it publishes nothing.
     std::stop_token stopToken() const { return m_stop; }
     bool stopRequested() const { return m_stop.stop_requested(); }
+    // Requested when the run is stopped or has taken the exchange for gone: what ends its
+    // requests, its waits and its queues of requests still to send.
+    std::stop_token endToken() const { return m_end.get_token(); }
+
+    // One dropped connection is a hiccup the run rides out; two requests in a row without a
+    // reply are the exchange gone. A refused port is told within two quick refusals, a silent
+    // exchange within two request timeouts, and nothing is sent to find out while it answers.
+    static constexpr int kUnansweredToGiveUp = 2;
 
     // One rate-limit retry per contract: the contract is tried once more after the pause.
     struct ContractBudget
@@ -42,30 +56,31 @@ public:
     // Sends `request` once the gate is open. A 429 or 418 closes the gate for every model
     // (one console line) and the request goes again once after the pause if the contract's
     // budget allows. Per-contract requests count towards the tally; the contract list and the
-    // all-tickers request pass `counted` = false.
+    // all-tickers request pass `counted` = false. Once the exchange is gone, the request is
+    // not sent, or ends, and throws the error that told the run so.
     template <typename Request>
     auto send(Request &&request, ContractBudget &budget, bool counted = true) -> decltype(request())
     {
         for (;;) {
-            m_gate->waitUntilOpen(m_stop);
-            // Whatever thread sends it, a stop of the run ends the transfer at once.
-            const RequestStopScope transfers(m_stop);
+            throwIfGone();
             try {
+                m_gate->waitUntilOpen(endToken());
+                // Whatever thread sends it, the end of the run ends the transfer at once.
+                const RequestStopScope transfers(endToken());
                 if constexpr (std::is_void_v<decltype(request())>) {
                     request();
-                    if (counted)
-                        recordSuccess();
+                    recordReply(counted);
                     return;
                 } else {
                     auto result = request();
-                    if (counted)
-                        recordSuccess();
+                    recordReply(counted);
                     return result;
                 }
             } catch (const std::exception &error) {
-                const bool retry = handleFailure(error, budget, counted);
-                if (!retry)
+                if (!handleFailure(error, budget, counted)) {
+                    throwIfGone();
                     throw;
+                }
             }
         }
     }
@@ -99,6 +114,12 @@ public:
     bool everyRequestFailed() const;
     std::string lastFailure() const;
 
+    // True once kUnansweredToGiveUp requests in a row got no reply: the run is over.
+    bool exchangeGone() const { return m_gone.load(); }
+    // The text of the last request that got no reply, while none has come since (always
+    // once the exchange is gone): a run that ends so did not reach the exchange to the end.
+    std::optional<std::string> exchangeLoss() const;
+
     // Sleeps for `duration`, less when the run is stopped; false when it was.
     bool pause(std::chrono::milliseconds duration) const;
 
@@ -110,19 +131,35 @@ public:
     static std::string describe(const std::exception &error);
 
 private:
-    void recordSuccess();
+    // A stop of the run ends it too.
+    struct EndWithStop
+    {
+        std::stop_source end;
+        void operator()() noexcept { end.request_stop(); }
+    };
+
+    // A reply came (of a counted request: a usable one).
+    void recordReply(bool counted);
     void recordFailure(const std::exception &error);
+    void recordNoReply(const ApiError &error);
     // Records a failed attempt; true when the request should go again after the pause.
     bool handleFailure(const std::exception &error, ContractBudget &budget, bool counted);
+    // Throws the loss once the exchange is gone, unless the run was stopped.
+    void throwIfGone() const;
 
     BinanceAPI &m_api;
     std::stop_token m_stop;
+    std::stop_source m_end;
+    std::stop_callback<EndWithStop> m_endWithStop;
     std::chrono::milliseconds m_fallbackPause;
     std::shared_ptr<RateLimitGate> m_gate;
     mutable std::mutex m_mutex;
     int m_requests = 0;
     int m_failures = 0;
     std::string m_lastFailure;
+    int m_unansweredInRow = 0;
+    std::optional<ApiError> m_loss;
+    std::atomic<bool> m_gone{false};
 };
 
 } // namespace vantorel

@@ -113,6 +113,17 @@ TEST_F(LocalExchangeFaults, faultsTargetOneSymbolAndTheNextRequestsOnly)
     EXPECT_EQ(failureOf([&] { api.fetch24hrStats("BTCUSDT"); })->code(), 418);
     EXPECT_EQ(failureOf([&] { api.fetch24hrStats("ETHUSDT"); })->code(), 503);
     exchange().clearFaults();
+
+    // A fault with "after" lets that many matching requests through first: an exchange that
+    // stops answering partway.
+    Fault later = fault(500);
+    later.after = 2;
+    later.times = 1;
+    exchange().setFault("*", later);
+    EXPECT_NO_THROW(api.fetch24hrStats("BTCUSDT"));
+    EXPECT_NO_THROW(api.fetchFundingRate("BTCUSDT"));
+    EXPECT_EQ(failureOf([&] { api.fetch24hrStats("BTCUSDT"); })->code(), 500);
+    EXPECT_NO_THROW(api.fetch24hrStats("BTCUSDT")) << "used up after its one time";
     exchange().setFault("*", fault(502));
     EXPECT_FALSE(api.checkConnection());
     EXPECT_EQ(failureOf([&] { api.fetchOpenInterest("BTCUSDT"); })->code(), 502);
@@ -195,7 +206,8 @@ TEST(LocalExchangeRateLimits, eachFuturesDataPathHasItsOwnFiveMinuteCount)
 
 TEST(LocalExchangeFaultText, readsTheCommandLineForm)
 {
-    const auto full = LocalExchange::parseFault("status=429,retry-after=5,body=malformed,delay=200,drop,silent,symbol=BTCUSDT,times=2");
+    const auto full =
+        LocalExchange::parseFault("status=429,retry-after=5,body=malformed,delay=200,drop,silent,symbol=BTCUSDT,times=2,after=40");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->status, 429);
     EXPECT_EQ(full->retryAfterSeconds, 5);
@@ -205,12 +217,13 @@ TEST(LocalExchangeFaultText, readsTheCommandLineForm)
     EXPECT_TRUE(full->silent);
     EXPECT_EQ(full->symbol, "BTCUSDT");
     EXPECT_EQ(full->times, 2);
+    EXPECT_EQ(full->after, 40);
     const std::pair<const char *, Body> bodies[] = {{"body=error", Body::ExchangeError}, {"body=truncated", Body::Truncated},
                                                    {"body=empty", Body::Empty},         {"body=non-utf8", Body::NonUtf8},
                                                    {"body=empty-array", Body::EmptyArray}};
     for (const auto &[text, body] : bodies)
         EXPECT_EQ(LocalExchange::parseFault(text)->body, body) << text;
-    for (const char *bad : {"status=abc", "status=99", "body=weird", "delay=-1", "colour=red", "drop=1", "times=1x"})
+    for (const char *bad : {"status=abc", "status=99", "body=weird", "delay=-1", "colour=red", "drop=1", "times=1x", "after=-1"})
         EXPECT_FALSE(LocalExchange::parseFault(bad)) << bad;
     EXPECT_TRUE(LocalExchange::parseFault(""));
 }

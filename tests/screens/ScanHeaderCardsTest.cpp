@@ -72,22 +72,28 @@ void ScanHeaderCardsTest::cardsHoldTheirTextsAndLineUp_data()
 {
     QTest::addColumn<QString>("header");
     QTest::addColumn<bool>("isScanning");
+    QTest::addColumn<bool>("failed");
     // Each header has a card whose remark takes two lines.
-    QTest::newRow("holdings") << "holdings" << false;
-    QTest::newRow("holdings, scanning") << "holdings" << true;
-    QTest::newRow("funding rate") << "fundingRate" << false;
-    QTest::newRow("funding rate, scanning") << "fundingRate" << true;
+    QTest::newRow("holdings") << "holdings" << false << false;
+    QTest::newRow("holdings, scanning") << "holdings" << true << false;
+    QTest::newRow("holdings, failed") << "holdings" << false << true;
+    QTest::newRow("funding rate") << "fundingRate" << false << false;
+    QTest::newRow("funding rate, scanning") << "fundingRate" << true << false;
+    QTest::newRow("funding rate, failed") << "fundingRate" << false << true;
 }
 
 void ScanHeaderCardsTest::cardsHoldTheirTextsAndLineUp()
 {
     QFETCH(QString, header);
     QFETCH(bool, isScanning);
+    QFETCH(bool, failed);
     DataManager manager(ScanScreenFixture::appOptions());
     QWidget window;
     auto *column = new QVBoxLayout(&window);
     ScanHeaderBar *bar = addHeader(header, manager, column);
-    bar->showScan({isScanning, isScanning, 37, 412, QStringLiteral("10:33:43 PM")});
+    bar->showScan({isScanning, isScanning, 37, 412, QStringLiteral("10:33:43 PM"), failed});
+    if (failed)
+        QCOMPARE(bar->progressCard()->value(), ScanHeaderBar::failedText());
     window.resize(1100, 500);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -207,6 +207,10 @@ struct LocalExchange::State
         }
         if (best == faults.end())
             return std::nullopt;
+        if (best->second.after > 0) {
+            --best->second.after;
+            return std::nullopt;
+        }
         Fault fault = best->second;
         if (best->second.times > 0 && --best->second.times == 0)
             faults.erase(best);
@@ -416,6 +420,8 @@ std::optional<LocalExchange::Fault> LocalExchange::parseFault(const std::string 
             fault.delayMs = number;
         } else if (name == "times" && toInt(value, number) && number >= -1) {
             fault.times = number;
+        } else if (name == "after" && toInt(value, number) && number >= 0) {
+            fault.after = number;
         } else if (name == "symbol" && !value.empty()) {
             fault.symbol = value;
         } else if (name == "body") {

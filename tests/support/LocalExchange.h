@@ -50,6 +50,9 @@ public:
         bool silent = false; // never answer (until the fault is cleared or the exchange stops)
         std::string symbol;  // empty = any request of the path, else only those with symbol=...
         int times = -1;      // -1 = until cleared, else the next N matching requests (0 removes the fault)
+        // The first N matching requests are answered as if there were no fault; with path "*"
+        // and drop or silent, an exchange that stops answering partway through a scan.
+        int after = 0;
     };
 
     struct RecordedRequest
@@ -75,7 +78,7 @@ public:
     // "*" matches every path.
     void setFault(const std::string &path, Fault fault);
     void clearFaults();
-    // Reads "status=429,retry-after=5,body=malformed,delay=200,drop,silent,symbol=BTCUSDT,times=2"
+    // Reads "status=429,retry-after=5,body=malformed,delay=200,drop,silent,symbol=BTCUSDT,times=2,after=40"
     // (any subset, in any order); the program's --fault PATH=FAULT uses it.
     static std::optional<Fault> parseFault(const std::string &text);
 

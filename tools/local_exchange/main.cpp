@@ -28,7 +28,9 @@ base URL it serves on the first line of standard output. Runs until SIGINT or SI
   --weight-per-minute N  request weight budget per minute (default 2400)
   --fault PATH=FAULT     inject a fault; PATH may be "*"; FAULT is a comma list of
                          status=N, retry-after=S, body=normal|error|malformed|truncated|
-                         empty|non-utf8|empty-array, delay=MS, drop, silent, symbol=S, times=N
+                         empty|non-utf8|empty-array, delay=MS, drop, silent, symbol=S, times=N,
+                         after=N (the first N matching requests are answered normally):
+                         "*=drop,after=40" stops answering after 40 requests
   --log-requests         print each request to standard error
   --help                 this text
 )";

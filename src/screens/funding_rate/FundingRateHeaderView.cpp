@@ -45,7 +45,7 @@ FundingRateHeaderView::FundingRateHeaderView(FundingRateDataModel *model, QWidge
 void FundingRateHeaderView::sync()
 {
     showScan({m_model->isLoading(), m_model->isScanRunning(), m_model->scannedCount(), m_model->totalCount(),
-              m_model->lastUpdate()});
+              m_model->lastUpdate(), !m_model->errorMessage().isEmpty()});
     const std::size_t found = m_model->abnormalFundingRates().size();
     m_found->setValue(QString::number(found));
     m_found->setColor(found > 0 ? Colors::error() : Colors::neutral());

@@ -35,6 +35,6 @@ HeaderStatsView::HeaderStatsView(FuturesDataModel *model, QWidget *parent)
 void HeaderStatsView::sync()
 {
     showScan({m_model->isLoading(), m_model->isScanRunning(), m_model->scannedCount(), m_model->totalCount(),
-              m_model->lastUpdate()});
+              m_model->lastUpdate(), !m_model->errorMessage().isEmpty()});
     m_matches->setValue(QString::number(m_model->filteredSymbols().size()));
 }

@@ -59,7 +59,7 @@ struct MarketOverviewRefresh::RetriedRequest
             return true;
         } catch (const std::exception &) {
             error = std::current_exception();
-            return last || run.stopRequested();
+            return last || run.stopRequested() || run.exchangeGone();
         }
     }
 };
@@ -87,7 +87,8 @@ MarketOverviewResult MarketOverviewRefresh::run()
     // leaves free. Results are gathered in the order the contracts were queued, not in the
     // order their replies happen to come, so equal keys keep one order from refresh to
     // refresh.
-    vantorel::RequestPool pool(m_options.maxInFlight, m_run.stopToken());
+    // Once the exchange is gone the requests still queued are dropped with the running ones.
+    vantorel::RequestPool pool(m_options.maxInFlight, m_run.endToken());
     std::vector<std::optional<HighVolumeContract>> highVolume(std::min(symbols.size(), kHighVolumeCandidates));
     for (size_t i = 0; i < highVolume.size(); ++i)
         processHighVolumeContract(pool, symbols[i].symbol, stats, highVolume[i]);
@@ -99,6 +100,9 @@ MarketOverviewResult MarketOverviewRefresh::run()
 
     if (m_run.stopRequested())
         throw RateLimitGate::stoppedError();
+    // What came back before the exchange stopped answering is not the market's answer.
+    if (const std::optional<std::string> loss = m_run.exchangeLoss())
+        throw std::runtime_error(*loss);
     if (m_run.everyRequestFailed())
         throw std::runtime_error(m_run.lastFailure());
 

@@ -47,8 +47,9 @@ public:
 
     MarketOverviewRefresh(vantorel::ScanRun &run, Options options);
 
-    // Throws the error of the contract-list or ticker request, and the last error when every
-    // per-contract request failed (nothing to show then).
+    // Throws the error of the contract-list or ticker request, the loss when the exchange
+    // stopped answering and did not answer again, and the last error when every per-contract
+    // request failed (nothing to show then).
     MarketOverviewResult run();
 
     // Rows whose 24-hour change is above 0, respectively below 0; unparsable rows are neither.

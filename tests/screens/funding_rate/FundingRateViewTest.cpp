@@ -269,7 +269,9 @@ void FundingRateViewTest::failedRescanShowsItsErrorUnderTheEmptyState()
     QVERIFY(error.startsWith(QStringLiteral("错误: ")));
     FundingRateEmptyStateView *empty = window.view->emptyStateView();
     QCOMPARE(errorLine(empty, "emptyStateError"), error);
-    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("完成"));
+    // Shown with its failure, the scan is not called done.
+    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("扫描失败"));
+    QCOMPARE(window.view->headerView()->progressCard()->color(), DesignSystem::Colors::error());
 
     // A later scan that finds nothing says only that.
     testExchange().clearFaults();
@@ -279,6 +281,7 @@ void FundingRateViewTest::failedRescanShowsItsErrorUnderTheEmptyState()
     QVERIFY(waitForScanEnd(*window.model));
     QTRY_COMPARE(errorLine(empty, "emptyStateError"), QString());
     QCOMPARE(window.view->results(), Results::empty);
+    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("完成"));
 }
 
 void FundingRateViewTest::scanButtonIsOffFromThePressAndGrowsUnderThePointer()

@@ -246,7 +246,9 @@ void HoldingsViewTest::failedRescanShowsItsErrorUnderTheEmptyState()
     EmptyStateView *empty = window.view->emptyStateView();
     QCOMPARE(errorLine(empty, "emptyStateError"), error);
     QCOMPARE(empty->findChild<TextLabel *>(QStringLiteral("emptyStateTitle"))->text(), QStringLiteral("未发现交易机会"));
-    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("已完成"));
+    // Shown with its failure, the scan is not called done.
+    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("扫描失败"));
+    QCOMPARE(window.view->headerView()->progressCard()->color(), DesignSystem::Colors::error());
 
     // A later scan that finds nothing says only that.
     testExchange().clearFaults();
@@ -256,6 +258,7 @@ void HoldingsViewTest::failedRescanShowsItsErrorUnderTheEmptyState()
     QVERIFY(waitForScanEnd(*window.model));
     QTRY_COMPARE(errorLine(empty, "emptyStateError"), QString());
     QVERIFY(window.view->isShowingEmptyState());
+    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("已完成"));
 }
 
 void HoldingsViewTest::snapshotIsShownOnAppearanceOnlyWhileFresh_data()
