@@ -61,7 +61,8 @@ protected:
     virtual QRectF elementArea(int element, double phase) const = 0;
     // How far, in points, the fastest-moving edge of an element travels from rest to active.
     virtual double travel() const = 0;
-    // Draws the elements as they stand, the frame's top-left corner at the origin.
+    // Draws the elements as they stand, the frame's top-left corner at the origin, with an
+    // active painter (the overflow effect draws nothing through one that could not begin).
     virtual void paintDrawing(QPainter &painter) = 0;
 
     // The frame grown by the overflow, out to whole points: all a drawing can cover.

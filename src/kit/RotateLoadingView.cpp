@@ -63,8 +63,6 @@ double RotateLoadingView::travel() const
 
 void RotateLoadingView::paintDrawing(QPainter &painter)
 {
-    if (!painter.isActive())
-        return;
     // At the density of what is painted on, so a picture rendered for a denser device is sharp.
     const QPixmap &image = ring(painter.device()->devicePixelRatioF());
     const QPointF centre = geometry().circle().center();
