@@ -21,8 +21,12 @@ public:
               QWidget *parent = nullptr);
 
     void setErrorText(const QString &text);
+    TextLabel *titleLabel() const { return m_title; }
+    TextLabel *descriptionLabel() const { return m_description; }
     TextLabel *errorLabel() const { return m_error; }
 
 private:
+    TextLabel *m_title;
+    TextLabel *m_description;
     TextLabel *m_error;
 };

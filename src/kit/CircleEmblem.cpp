@@ -23,6 +23,12 @@ void CircleEmblem::setColors(const QColor &fill, const QColor &symbolColor)
     update();
 }
 
+void CircleEmblem::setSymbol(SymbolName symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
 void CircleEmblem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -21,6 +21,7 @@ public:
 
     // A flat `fill` in place of the gradient, and the symbol in `symbolColor`.
     void setColors(const QColor &fill, const QColor &symbolColor);
+    void setSymbol(SymbolName symbol);
 
     SymbolName symbol() const { return m_symbol; }
     // The flat fill, or none while the gradient is drawn.

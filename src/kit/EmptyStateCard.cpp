@@ -3,13 +3,14 @@
 #include "CardTexts.h"
 #include "CircleEmblem.h"
 #include "DesignSystem.h"
+#include "TextLabel.h"
 
 #include <QVBoxLayout>
 
 using namespace DesignSystem;
 
 EmptyStateCard::EmptyStateCard(SymbolName emblem, const QString &title, const QString &description, QWidget *parent)
-    : QWidget(parent), m_emblem(new CircleEmblem(emblem, 120, 48, QFont::Light)),
+    : QWidget(parent), m_symbol(emblem), m_title(title), m_emblem(new CircleEmblem(emblem, 120, 48, QFont::Light)),
       m_texts(new CardTexts(title, Typography::title2(), description, QStringLiteral("emptyState")))
 {
     m_emblem->setObjectName(QStringLiteral("emptyStateEmblem"));
@@ -26,7 +27,22 @@ EmptyStateCard::EmptyStateCard(SymbolName emblem, const QString &title, const QS
 
 void EmptyStateCard::setErrorText(const QString &text)
 {
+    const bool failed = !text.isEmpty();
+    m_emblem->setSymbol(failed ? SymbolName("exclamationmark.triangle") : m_symbol);
+    m_emblem->setColors(Colors::surfaceElevated(), failed ? Colors::warning() : Colors::textTertiary());
+    m_texts->titleLabel()->setText(failed ? failedTitle() : m_title);
+    m_texts->descriptionLabel()->setVisible(!failed);
     m_texts->setErrorText(text);
+}
+
+TextLabel *EmptyStateCard::titleLabel() const
+{
+    return m_texts->titleLabel();
+}
+
+TextLabel *EmptyStateCard::descriptionLabel() const
+{
+    return m_texts->descriptionLabel();
 }
 
 TextLabel *EmptyStateCard::errorLabel() const

@@ -10,9 +10,9 @@ class TextLabel;
 
 // What a scan screen shows when its last scan kept nothing: a grey emblem (a 120-point circle
 // in the elevated surface colour with the symbol in the tertiary text colour) above a title and
-// a description, 32 points apart, centred in all the room it is given. Under the texts a line in
-// the error colour tells why the last scan failed, so a failure never reads as "nothing found";
-// it takes no room while there is nothing to tell. No control. Main thread.
+// a description, 32 points apart, centred in all the room it is given. After a failed scan it
+// says that instead, since a failed scan tested nothing: the warning triangle in the warning
+// colour over "扫描失败" and, in the error colour, why. No control. Main thread.
 class EmptyStateCard : public QWidget
 {
     Q_OBJECT
@@ -20,12 +20,19 @@ class EmptyStateCard : public QWidget
 public:
     EmptyStateCard(SymbolName emblem, const QString &title, const QString &description, QWidget *parent = nullptr);
 
+    // The failure of the last scan in place of the nothing-found texts; empty: no failure.
     void setErrorText(const QString &text);
 
+    TextLabel *titleLabel() const;
+    TextLabel *descriptionLabel() const;
     TextLabel *errorLabel() const;
     CircleEmblem *emblem() const { return m_emblem; }
 
+    static QString failedTitle() { return QStringLiteral("扫描失败"); }
+
 private:
+    SymbolName m_symbol;
+    QString m_title;
     CircleEmblem *m_emblem;
     CardTexts *m_texts;
 };

@@ -49,6 +49,7 @@ void ScanHeaderBar::showScan(const ScanFigures &figures)
 {
     const bool loading = figures.isLoading;
     const bool failed = !loading && figures.failed;
+    m_failed = failed;
     if (loading)
         m_progress->setValue(QStringLiteral("%1/%2").arg(figures.scannedCount).arg(figures.totalCount));
     else
@@ -58,4 +59,12 @@ void ScanHeaderBar::showScan(const ScanFigures &figures)
     m_progress->setColor(loading ? Colors::warning() : failed ? Colors::error() : Colors::success());
     m_progress->setAnimated(loading);
     m_scanButton->setEnabled(!loading && !figures.isScanRunning);
+}
+
+void ScanHeaderBar::showNoReading(StatCardView *card, bool subtitleIsReading)
+{
+    card->setValue(noReadingText());
+    if (subtitleIsReading)
+        card->setSubtitle(noReadingText());
+    card->setColor(Colors::neutral());
 }

@@ -59,11 +59,19 @@ public:
     // is never called done. The button is on only while no scan runs.
     void showScan(const ScanFigures &figures);
 
+    // Whether the figures shown are those of a failed scan (none has run since).
+    bool showsFailure() const { return m_failed; }
+    // A card that sums up the result (matches found, a grade of them) shows no reading after a
+    // failed scan: a dash in the neutral colour, for the failed scan emptied its list and
+    // tested nothing. Its subtitle too when `subtitleIsReading`.
+    static void showNoReading(StatCardView *card, bool subtitleIsReading = false);
+
     StatCardView *progressCard() const { return m_progress; }
     TechButton *scanButton() const { return m_scanButton; }
 
     static QString scanText() { return QStringLiteral("扫描"); }
     static QString failedText() { return QStringLiteral("扫描失败"); }
+    static QString noReadingText() { return QStringLiteral("—"); }
 
 signals:
     void scanClicked();
@@ -76,4 +84,5 @@ private:
     StatCardView *m_progress;
     TechButton *m_scanButton;
     QList<StatCardView *> m_cards;
+    bool m_failed = false;
 };

@@ -1,5 +1,6 @@
 #include "ConnectionMonitor.h"
 
+#include "ExchangeLossNotice.h"
 #include "ModelOptions.h"
 #include "ModelTask.h"
 #include "RateLimitGate.h"
@@ -28,6 +29,13 @@ ConnectionMonitor::ConnectionMonitor(Options options, QObject *parent)
     // The first check needs the owning shared_ptr, which exists only after construction,
     // so it starts from the event loop, before any other queued work of the caller's.
     QMetaObject::invokeMethod(this, &ConnectionMonitor::startMonitoring, Qt::QueuedConnection);
+    // A scan that finds this exchange gone has it checked at once, so the state shown does not
+    // stay "connected" until the next timed check.
+    connect(&ExchangeLossNotice::instance(), &ExchangeLossNotice::exchangeLost, this,
+            [this, baseURL = QString::fromStdString(m_binanceAPI->baseURL())](const QString &lost) {
+                if (lost == baseURL)
+                    checkConnection();
+            });
 }
 
 ConnectionMonitor::~ConnectionMonitor()

@@ -31,8 +31,8 @@ struct ConnectionMonitorOptions
     std::chrono::milliseconds rateLimitPause = std::chrono::seconds(60);
 };
 
-// Pings the exchange at creation, every 30 seconds and on request, and publishes the
-// outcome. A ping answered 429 or 418 pauses the program's requests like any other refused
+// Pings the exchange at creation, every 30 seconds, on request and as soon as a run has found
+// it gone, and publishes the outcome. A ping answered 429 or 418 pauses the program's requests like any other refused
 // request; while that pause lasts, a check sends nothing and finds the API refusing
 // (disconnected). Lives on the main thread; each ping runs on a
 // worker thread. Own it through vantorel::makeModel; once released it checks no more.

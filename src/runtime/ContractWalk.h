@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -26,9 +27,9 @@ struct ScanSteps
 // asks `inspect(symbol, budget)` for the contract's record (none: not a match) and reports
 // the matches. A contract whose requests fail is left out and the walk goes on while the
 // exchange answers. The walk ends as the scan's failure, with the text of the request that
-// told it, when the exchange is gone (at once, the contract in hand left out), when it ended
-// with the exchange not answering, or when every per-contract request failed. Runs on a
-// worker thread.
+// told it, when the exchange is gone (at once, the contract in hand left out), or at its end
+// when a kind of request that decides whether contracts match never got a usable reply, so
+// that no contract could be tested. Runs on a worker thread.
 template <typename Record, typename Inspect>
 ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contracts, const ScanSteps<Record> &steps,
                           Inspect &&inspect)
@@ -53,12 +54,13 @@ ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contra
         if (record && !steps.found(*record))
             return ScanOutcome::stoppedScan();
     }
-    if (const std::optional<std::string> loss = run.exchangeLoss())
-        return ScanOutcome::failedScan(*loss);
-    if (run.everyRequestFailed())
-        return ScanOutcome::failedScan(run.lastFailure());
+    if (const std::optional<std::string> failure = run.failure())
+        return ScanOutcome::failedScan(*failure);
     return ScanOutcome::finishedScan();
 }
+
+// The kind of the per-contract 24-hour ticker requests, which decide every scan's turnover test.
+inline constexpr std::string_view kTickerRequests = "24-hour ticker";
 
 // The contract's 24-hour ticker when its turnover (quote volume) reaches `minimumTurnover`;
 // none when it does not or does not parse. Every scan's first test of a contract.

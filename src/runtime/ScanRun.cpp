@@ -2,6 +2,7 @@
 
 #include "client/ApiError.h"
 #include "ContractWalk.h"
+#include "ExchangeLossNotice.h"
 #include "client/BinanceAPI.h"
 #include "core/Decimal.h"
 
@@ -18,57 +19,68 @@ ScanRun::ScanRun(BinanceAPI &api, std::stop_token stop, std::chrono::millisecond
 {
 }
 
-bool ScanRun::handleFailure(const std::exception &error, ContractBudget &budget, bool counted)
+bool ScanRun::handleFailure(const std::exception &error, ContractBudget &budget, std::string_view decides,
+                            int &unanswered)
 {
     // A request the end of the run cut short tells nothing of the exchange.
     if (m_stop.stop_requested() || exchangeGone())
         return false;
     const auto *apiError = dynamic_cast<const ApiError *>(&error);
-    if (apiError && apiError->isNoReply())
-        recordNoReply(*apiError);
-    else if (!apiError || !(apiError->isCancelled() || apiError->code() == ApiError::kBadUrlCode ||
-                            (apiError->isTransportError() && apiError->code() == ApiError::kUnknownCode)))
-        // An error status, an undecodable body, an empty list: the exchange answered. A request
-        // cancelled from elsewhere, refused before sending or failed for a reason unknown
-        // tells neither way.
-        recordReply(false);
+    if (apiError && apiError->isNoReply()) {
+        if (++unanswered < kSendingsWithoutReply)
+            return true;
+        recordFailure(decides, error);
+        recordGone(*apiError);
+        return false;
+    }
+    // Any reply, an error status or an undecodable body included, shows the exchange is there.
+    unanswered = 0;
     const bool rateLimited = apiError && apiError->isRateLimited();
     if (rateLimited)
         m_gate->closeFor(*apiError, m_fallbackPause);
-    if (counted)
-        recordFailure(error);
+    recordFailure(decides, error);
     if (!rateLimited || !budget.retryLeft)
         return false;
     budget.retryLeft = false;
     return true;
 }
 
-void ScanRun::recordReply(bool counted)
+ScanRun::DecidingKind &ScanRun::kindNamed(std::string_view decides)
 {
-    const std::lock_guard lock(m_mutex);
-    m_unansweredInRow = 0;
-    if (counted)
-        ++m_requests;
+    for (DecidingKind &kind : m_deciding) {
+        if (kind.name == decides)
+            return kind;
+    }
+    return m_deciding.emplace_back(DecidingKind{std::string(decides), false, {}});
 }
 
-void ScanRun::recordFailure(const std::exception &error)
+void ScanRun::recordUsable(std::string_view decides)
 {
+    if (decides.empty())
+        return;
     const std::lock_guard lock(m_mutex);
-    ++m_requests;
-    ++m_failures;
-    m_lastFailure = error.what();
+    kindNamed(decides).usable = true;
 }
 
-void ScanRun::recordNoReply(const ApiError &error)
+void ScanRun::recordFailure(std::string_view decides, const std::exception &error)
+{
+    if (decides.empty())
+        return;
+    const std::lock_guard lock(m_mutex);
+    kindNamed(decides).lastFailure = error.what();
+}
+
+void ScanRun::recordGone(const ApiError &loss)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_loss = error;
-        if (++m_unansweredInRow < kUnansweredToGiveUp)
+        if (m_gone)
             return;
+        m_loss = loss;
         m_gone = true;
     }
     m_end.request_stop();
+    ExchangeLossNotice::announce(m_api.baseURL());
 }
 
 void ScanRun::throwIfGone() const
@@ -82,21 +94,21 @@ void ScanRun::throwIfGone() const
 std::optional<std::string> ScanRun::exchangeLoss() const
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_loss || (m_unansweredInRow == 0 && !m_gone))
+    if (!m_gone)
         return std::nullopt;
     return m_loss->message();
 }
 
-bool ScanRun::everyRequestFailed() const
+std::optional<std::string> ScanRun::failure() const
 {
+    if (std::optional<std::string> loss = exchangeLoss())
+        return loss;
     const std::lock_guard lock(m_mutex);
-    return m_requests > 0 && m_failures == m_requests;
-}
-
-std::string ScanRun::lastFailure() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_lastFailure;
+    for (const DecidingKind &kind : m_deciding) {
+        if (!kind.usable)
+            return kind.lastFailure;
+    }
+    return std::nullopt;
 }
 
 bool ScanRun::pause(std::chrono::milliseconds duration) const
@@ -112,7 +124,7 @@ std::optional<ScanOutcome> ScanRun::fetchScanContracts(std::vector<FuturesSymbol
 {
     try {
         ContractBudget budget;
-        contracts = send([&] { return m_api.fetchAllSymbols(); }, budget, false);
+        contracts = send([&] { return m_api.fetchAllSymbols(); }, budget);
         return std::nullopt;
     } catch (const std::exception &error) {
         if (stopRequested())
@@ -133,7 +145,7 @@ std::optional<Symbol24hrStats> tickerWithTurnover(ScanRun &run, const std::strin
                                                   ScanRun::ContractBudget &budget, double minimumTurnover)
 {
     BinanceAPI &api = run.api();
-    Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget);
+    Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget, kTickerRequests);
     const std::optional<double> turnover = parseDecimal(stats.quoteVolume);
     if (!turnover || !(*turnover >= minimumTurnover))
         return std::nullopt;

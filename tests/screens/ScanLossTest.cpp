@@ -1,5 +1,6 @@
 #include "ScanLossTest.h"
 
+#include "client/BinanceAPI.h"
 #include "client/UrlSession.h"
 #include "runtime/ScanRun.h"
 #include "runtime/SnapshotCache.h"
@@ -13,6 +14,7 @@
 #include "support/HoldingsFixture.h"
 #include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
+#include "support/SyntheticMarket.h"
 #include "support/TestExchange.h"
 
 #include <QFile>
@@ -21,17 +23,37 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
-// A scan or refresh is finished only when it reached the exchange: one during which the
-// exchange stops answering, and which ends without it answering again, fails with the loss's
-// text, keeps no result and stores nothing over the stored snapshots. One dropped connection
-// among answers is ridden out as before.
+// A scan or refresh is finished only when it reached the exchange and could test its
+// contracts. One during which the exchange stops answering (a request sent twice without a
+// reply) fails with the loss's text, keeps no result and stores nothing over the stored
+// snapshots; so does one in which a kind of request that decides the matches never got a
+// usable reply. A dropped request is sent again at once, so single drops anywhere are ridden
+// out with no other request added.
 
 using namespace std::chrono_literals;
 using vantorel::test::kScanTimeoutMs;
 
 namespace {
+
+// Each test has an exchange of its own, so that requests a previous test's run still had on
+// their way cannot land in the next test's counts or fault budgets.
+std::unique_ptr<LocalExchange> g_exchange;
+
+LocalExchange &exchange()
+{
+    return *g_exchange;
+}
+
+std::shared_ptr<BinanceAPI> exchangeClient()
+{
+    return std::make_shared<BinanceAPI>(g_exchange->baseURL());
+}
 
 const QString kDropped = QStringLiteral("The network connection was lost.");
 const QString kTimedOut = QStringLiteral("The request timed out.");
@@ -81,24 +103,29 @@ ScanUnderTest contractScan(std::shared_ptr<Model> model, Start start, Count coun
 // is its console line, read from `console`.
 ScanUnderTest scanNamed(const QString &name, ConsoleCapture &console)
 {
-    if (name == QLatin1String("holdings"))
-        return contractScan(HoldingsFixture::makeModel(), &FuturesDataModel::scanData, &FuturesDataModel::filteredSymbols);
+    if (name == QLatin1String("holdings")) {
+        FuturesDataModel::Options options;
+        options.client = exchangeClient();
+        options.refreshInterval = 1h;
+        return contractScan(vantorel::makeModel<FuturesDataModel>(options), &FuturesDataModel::scanData,
+                            &FuturesDataModel::filteredSymbols);
+    }
     if (name == QLatin1String("funding rate")) {
         FundingRateDataModel::Options options;
-        options.client = testClient();
+        options.client = exchangeClient();
         options.refreshInterval = 1h;
         return contractScan(vantorel::makeModel<FundingRateDataModel>(options), &FundingRateDataModel::scanFundingRates,
                             &FundingRateDataModel::abnormalFundingRates);
     }
     if (name == QLatin1String("buying opportunity")) {
         BuyingOpportunityInlineDataModel::Options options;
-        options.client = testClient();
+        options.client = exchangeClient();
         return contractScan(vantorel::makeModel<BuyingOpportunityInlineDataModel>(options),
                             &BuyingOpportunityInlineDataModel::scanBuyingOpportunities,
                             &BuyingOpportunityInlineDataModel::opportunities);
     }
     MarketOverviewDataModel::Options options;
-    options.client = testClient();
+    options.client = exchangeClient();
     auto model = vantorel::makeModel<MarketOverviewDataModel>(options);
     MarketOverviewDataModel *m = model.get();
     ScanUnderTest scan;
@@ -147,9 +174,57 @@ QByteArray preferencesFile()
 int unansweredRequests()
 {
     int count = 0;
-    for (const LocalExchange::RecordedRequest &request : testExchange().requests())
+    for (const LocalExchange::RecordedRequest &request : exchange().requests())
         count += request.status == 0 ? 1 : 0;
     return count;
+}
+
+int answeredRequests()
+{
+    return int(exchange().requests().size()) - unansweredRequests();
+}
+
+int requestsOf(const QString &path)
+{
+    return exchange().requestCount(path.toStdString());
+}
+
+// The last contract the scan named `scan` walks: the last trading perpetual, without those
+// holding "USDC" where the scan leaves them out.
+std::string lastContractOf(const QString &scan)
+{
+    const bool keepsUsdc = scan == QLatin1String("funding rate");
+    std::string last;
+    for (const SyntheticContract *contract : exchange().market().tradingPerpetuals()) {
+        if (keepsUsdc || contract->symbol.find("USDC") == std::string::npos)
+            last = contract->symbol;
+    }
+    return last;
+}
+
+// The requests a scan sends to the exchange without faults, counted once per scan.
+int requestsOfCleanRun(const QString &scan)
+{
+    static std::map<QString, int> counted;
+    const auto known = counted.find(scan);
+    if (known != counted.end())
+        return known->second;
+    exchange().clearRequests();
+    ConsoleCapture console;
+    ScanUnderTest under = scanNamed(scan, console);
+    if (!under.runToEnd() || !under.failure().isEmpty())
+        return -1;
+    const int requests = int(exchange().requests().size());
+    exchange().clearRequests();
+    counted.emplace(scan, requests);
+    return requests;
+}
+
+// A fault of the test exchange written as the local exchange's program takes it.
+LocalExchange::Fault faultFrom(const QString &text)
+{
+    const std::optional<LocalExchange::Fault> fault = LocalExchange::parseFault(text.toStdString());
+    return fault.value_or(LocalExchange::Fault{});
 }
 
 } // namespace
@@ -157,15 +232,15 @@ int unansweredRequests()
 void ScanLossTest::init()
 {
     vantorel::test::clearPreferences();
-    testExchange().clearFaults();
-    testExchange().clearRequests();
+    g_exchange = std::make_unique<LocalExchange>();
 }
 
 void ScanLossTest::cleanup()
 {
     // Silent replies are let go, so the exchange's threads end.
-    testExchange().clearFaults();
+    exchange().clearFaults();
     WAIT_FOR_WORKERS();
+    g_exchange.reset();
 }
 
 void ScanLossTest::scanThatLosesTheExchangeFailsAndStoresNothing_data()
@@ -201,13 +276,13 @@ void ScanLossTest::scanThatLosesTheExchangeFailsAndStoresNothing()
     int answeredBeforeLoss = -1;
     if (under.onFirstMatch) {
         under.onFirstMatch([&] {
-            answeredBeforeLoss = int(testExchange().requests().size());
-            testExchange().setFault("*", gone);
+            answeredBeforeLoss = int(exchange().requests().size());
+            exchange().setFault("*", gone);
         });
     } else {
         answeredBeforeLoss = 20;
         gone.after = answeredBeforeLoss;
-        testExchange().setFault("*", gone);
+        exchange().setFault("*", gone);
     }
 
     QVERIFY(under.runToEnd());
@@ -222,38 +297,63 @@ void ScanLossTest::scanThatLosesTheExchangeFailsAndStoresNothing()
     // The stored snapshots stay as they were, byte for byte.
     QCOMPARE(preferencesFile(), storedBefore);
     // The scan gave up on the exchange at once instead of asking on through its list: a walk
-    // after its second unanswered request, the overview once the requests its slots held, and
-    // at most one more round of them, went unanswered.
-    const int afterLoss = int(testExchange().requests().size()) - answeredBeforeLoss;
+    // once the request in hand went out twice, the overview once the requests its slots held
+    // had each gone out twice at most.
+    const int afterLoss = int(exchange().requests().size()) - answeredBeforeLoss;
     const int bound = scan == QLatin1String("market overview")
                           ? 2 * MarketOverviewDataModel::Options().maxConcurrentRequests
-                          : vantorel::ScanRun::kUnansweredToGiveUp;
-    QVERIFY2(afterLoss >= vantorel::ScanRun::kUnansweredToGiveUp && afterLoss <= bound,
+                          : vantorel::ScanRun::kSendingsWithoutReply;
+    QVERIFY2(afterLoss >= vantorel::ScanRun::kSendingsWithoutReply && afterLoss <= bound,
              qPrintable(QStringLiteral("%1 requests after the loss").arg(afterLoss)));
 }
 
-void ScanLossTest::oneDroppedRequestIsRiddenOut_data()
+void ScanLossTest::droppedRequestsAreSentAgain_data()
 {
     QTest::addColumn<QString>("scan");
-    // The path whose next request loses its connection.
-    QTest::addColumn<QString>("path");
-    QTest::newRow("holdings") << "holdings" << "/fapi/v1/ticker/24hr";
-    QTest::newRow("funding rate") << "funding rate" << "/fapi/v1/ticker/24hr";
-    QTest::newRow("buying opportunity") << "buying opportunity" << "/fapi/v1/ticker/24hr";
-    // The overview asks for its tickers once, and tries a contract's funding rate twice.
-    QTest::newRow("market overview") << "market overview" << "/fapi/v1/premiumIndex";
+    // Each path loses the connection of its next request (with " last": of the scan's last
+    // contract), once.
+    QTest::addColumn<QStringList>("drops");
+    const QString tickers = QStringLiteral("/fapi/v1/ticker/24hr");
+    const QString list = QStringLiteral("/fapi/v1/exchangeInfo");
+    for (const char *scan : {"holdings", "funding rate", "buying opportunity"}) {
+        const QString name = QString::fromLatin1(scan);
+        QTest::addRow("%s, the contract list", scan) << name << QStringList{list};
+        QTest::addRow("%s, the first ticker", scan) << name << QStringList{tickers};
+        QTest::addRow("%s, the last contract's ticker", scan) << name << QStringList{tickers + QStringLiteral(" last")};
+    }
+    // The two requests that complete the holdings scan's first match, one right after the other.
+    QTest::newRow("holdings, two drops back to back")
+        << "holdings"
+        << QStringList{QStringLiteral("/fapi/v1/premiumIndex"), QStringLiteral("/futures/data/topLongShortAccountRatio")};
+    QTest::newRow("holdings, a drop on every kind of request")
+        << "holdings"
+        << QStringList{list, tickers, QString::fromStdString(HoldingsFixture::kPositionRatio),
+                       QStringLiteral("/fapi/v1/premiumIndex"), QStringLiteral("/futures/data/topLongShortAccountRatio")};
+    QTest::newRow("buying opportunity, the first klines") << "buying opportunity" << QStringList{"/fapi/v1/klines"};
+    QTest::newRow("market overview, the contract list") << "market overview" << QStringList{list};
+    QTest::newRow("market overview, all tickers") << "market overview" << QStringList{tickers};
+    // Requests that run side by side.
+    QTest::newRow("market overview, two drops side by side")
+        << "market overview" << QStringList{QStringLiteral("/fapi/v1/premiumIndex"), QStringLiteral("/fapi/v1/klines")};
 }
 
-void ScanLossTest::oneDroppedRequestIsRiddenOut()
+void ScanLossTest::droppedRequestsAreSentAgain()
 {
     QFETCH(QString, scan);
-    QFETCH(QString, path);
+    QFETCH(QStringList, drops);
+    const int cleanRequests = requestsOfCleanRun(scan);
+    QVERIFY2(cleanRequests > 0, "the scan completes without faults");
     storeSnapshots();
     const QByteArray storedBefore = preferencesFile();
-    LocalExchange::Fault once;
-    once.drop = true;
-    once.times = 1;
-    testExchange().setFault(path.toStdString(), once);
+    for (const QString &drop : drops) {
+        const QStringList parts = drop.split(QLatin1Char(' '));
+        LocalExchange::Fault once;
+        once.drop = true;
+        once.times = 1;
+        if (parts.size() > 1)
+            once.symbol = lastContractOf(scan);
+        exchange().setFault(parts[0].toStdString(), once);
+    }
 
     ConsoleCapture console;
     ScanUnderTest under = scanNamed(scan, console);
@@ -261,7 +361,9 @@ void ScanLossTest::oneDroppedRequestIsRiddenOut()
     const QString failure = under.failure();
     console.restore();
 
-    QCOMPARE(unansweredRequests(), 1);
+    // Each drop happened, and its request went again: no other request was added.
+    QCOMPARE(unansweredRequests(), int(drops.size()));
+    QCOMPARE(answeredRequests(), cleanRequests);
     QCOMPARE(failure, QString());
     QVERIFY(under.hasInitialData());
     QVERIFY(under.resultCount() > 0);
@@ -277,6 +379,112 @@ void ScanLossTest::oneDroppedRequestIsRiddenOut()
     } else {
         QCOMPARE(preferencesFile(), storedBefore);
     }
+}
+
+void ScanLossTest::endpointWithoutUsableReply_data()
+{
+    QTest::addColumn<QString>("scan");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fault");
+    // The end of the failure text; empty: the scan completes and stores its result.
+    QTest::addColumn<QString>("failureEnd");
+    const QString ratio = QString::fromStdString(HoldingsFixture::kPositionRatio);
+    const QString tickers = QStringLiteral("/fapi/v1/ticker/24hr");
+    const QString premium = QStringLiteral("/fapi/v1/premiumIndex");
+    const QString klines = QStringLiteral("/fapi/v1/klines");
+    const QString failed = QStringLiteral("*");
+
+    // The requests that decide the matches, every one answered with an error.
+    QTest::newRow("holdings, position ratio 503") << "holdings" << ratio << "status=503" << "503";
+    QTest::newRow("holdings, position ratio malformed") << "holdings" << ratio << "body=malformed" << failed;
+    QTest::newRow("holdings, position ratio empty") << "holdings" << ratio << "body=empty-array"
+                                                    << "没有可用数据";
+    QTest::newRow("holdings, tickers 500") << "holdings" << tickers << "status=500" << "500";
+    QTest::newRow("funding rate, premium index 503") << "funding rate" << premium << "status=503" << "503";
+    QTest::newRow("funding rate, tickers truncated") << "funding rate" << tickers << "body=truncated" << failed;
+    QTest::newRow("buying opportunity, klines 503") << "buying opportunity" << klines << "status=503" << failed;
+    QTest::newRow("buying opportunity, tickers 503") << "buying opportunity" << tickers << "status=503" << "503";
+
+    // Requests that only enrich a match leave their placeholder; a few failures of a deciding
+    // kind leave their contracts out. Either way the scan completes.
+    QTest::newRow("holdings, funding 503") << "holdings" << premium << "status=503" << "";
+    QTest::newRow("holdings, account ratio 503") << "holdings" << "/futures/data/topLongShortAccountRatio"
+                                                 << "status=503" << "";
+    QTest::newRow("buying opportunity, funding 503") << "buying opportunity" << premium << "status=503" << "";
+    QTest::newRow("holdings, three position ratios 500") << "holdings" << ratio << "status=500,times=3" << "";
+    QTest::newRow("funding rate, three tickers malformed") << "funding rate" << tickers << "body=malformed,times=3"
+                                                           << "";
+}
+
+void ScanLossTest::endpointWithoutUsableReply()
+{
+    QFETCH(QString, scan);
+    QFETCH(QString, path);
+    QFETCH(QString, fault);
+    QFETCH(QString, failureEnd);
+    storeSnapshots();
+    const QByteArray storedBefore = preferencesFile();
+    exchange().setFault(path.toStdString(), faultFrom(fault));
+
+    ConsoleCapture console;
+    ScanUnderTest under = scanNamed(scan, console);
+    QVERIFY(under.runToEnd());
+    const QString failure = under.failure();
+    console.restore();
+    QVERIFY(requestsOf(path) > 0);
+
+    if (failureEnd.isEmpty()) {
+        QCOMPARE(failure, QString());
+        QVERIFY(under.hasInitialData());
+        QVERIFY(under.resultCount() > 0);
+        if (scan == QLatin1String("holdings"))
+            QVERIFY(preferencesFile() != storedBefore);
+        return;
+    }
+    // Failed with the kind's last error, no result and the stored snapshots as they were.
+    const QString prefix = failurePrefixOf(scan);
+    QVERIFY2(failure.startsWith(prefix) && failure.size() > prefix.size(), qPrintable(failure));
+    if (failureEnd != QLatin1String("*"))
+        QVERIFY2(failure.endsWith(failureEnd), qPrintable(failure));
+    QVERIFY(!under.hasInitialData());
+    QCOMPARE(under.resultCount(), size_t(0));
+    QCOMPARE(preferencesFile(), storedBefore);
+}
+
+void ScanLossTest::endpointThatNeverAnswersFailsTheScan_data()
+{
+    QTest::addColumn<QString>("scan");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("holdings, position ratio") << "holdings" << QString::fromStdString(HoldingsFixture::kPositionRatio);
+    QTest::newRow("funding rate, premium index") << "funding rate" << "/fapi/v1/premiumIndex";
+    QTest::newRow("buying opportunity, klines") << "buying opportunity" << "/fapi/v1/klines";
+}
+
+void ScanLossTest::endpointThatNeverAnswersFailsTheScan()
+{
+    QFETCH(QString, scan);
+    QFETCH(QString, path);
+    const UrlSession::Timeouts saved = UrlSession::timeouts();
+    const auto restoreTimeouts = qScopeGuard([saved] { UrlSession::setTimeouts(saved); });
+    UrlSession::setTimeouts({1s, 1s, 1s});
+    storeSnapshots();
+    const QByteArray storedBefore = preferencesFile();
+    LocalExchange::Fault silent;
+    silent.silent = true;
+    exchange().setFault(path.toStdString(), silent);
+
+    ConsoleCapture console;
+    ScanUnderTest under = scanNamed(scan, console);
+    QVERIFY(under.runToEnd());
+    const QString failure = under.failure();
+    console.restore();
+
+    // The first request of the silent kind went out twice, then the scan gave up.
+    QCOMPARE(failure, failurePrefixOf(scan) + kTimedOut);
+    QCOMPARE(requestsOf(path), vantorel::ScanRun::kSendingsWithoutReply);
+    QVERIFY(!under.hasInitialData());
+    QCOMPARE(under.resultCount(), size_t(0));
+    QCOMPARE(preferencesFile(), storedBefore);
 }
 
 VANTOREL_TEST(ScanLossTest)

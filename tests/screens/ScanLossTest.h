@@ -11,6 +11,10 @@ private slots:
     void cleanup();
     void scanThatLosesTheExchangeFailsAndStoresNothing_data();
     void scanThatLosesTheExchangeFailsAndStoresNothing();
-    void oneDroppedRequestIsRiddenOut_data();
-    void oneDroppedRequestIsRiddenOut();
+    void droppedRequestsAreSentAgain_data();
+    void droppedRequestsAreSentAgain();
+    void endpointWithoutUsableReply_data();
+    void endpointWithoutUsableReply();
+    void endpointThatNeverAnswersFailsTheScan_data();
+    void endpointThatNeverAnswersFailsTheScan();
 };

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the tests of the long-lived scans' screens share: exchange faults, waiting for a scan,
 // the screen in a window of its own, and the application's options for a test run.
@@ -30,6 +31,18 @@ inline LocalExchange::Fault fault(int status, int delayMs = 0)
     fault.status = status;
     fault.delayMs = delayMs;
     return fault;
+}
+
+// `status` for the requests of `path` about `symbols` only: the scan's would-be matches fail
+// one by one while the endpoint answers every other contract, so a scan finds nothing and
+// still completes.
+inline void failFor(const std::string &path, const std::vector<std::string> &symbols, int status)
+{
+    for (const std::string &symbol : symbols) {
+        LocalExchange::Fault failed = fault(status);
+        failed.symbol = symbol;
+        testExchange().setFault(path, failed);
+    }
 }
 
 // Replies held back until the faults change.

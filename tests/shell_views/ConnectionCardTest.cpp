@@ -7,7 +7,12 @@
 #include "app/ModernConnectionStatusView.h"
 #include "kit/DesignSystem.h"
 #include "kit/SymbolButton.h"
+#include "support/ModelWaits.h"
 #include "support/SteppedAnimationClock.h"
+#include "client/BinanceAPI.h"
+#include "screens/funding_rate/FundingRateDataModel.h"
+
+#include <QSignalSpy>
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -56,6 +61,33 @@ void setPing(Ping ping)
     localExchange().setFault(kPing, fault);
 }
 
+// A monitor of the local exchange and its card, shown at the sidebar's size.
+struct ShownCard
+{
+    explicit ShownCard(std::chrono::milliseconds interval = 1h)
+        : monitor(makeMonitor(interval)), card(*new ModernConnectionStatusView(monitor.get(), &host))
+    {
+        host.resize(248, 120);
+        host.show();
+    }
+
+    std::shared_ptr<ConnectionMonitor> monitor;
+    QWidget host;
+    ModernConnectionStatusView &card;
+};
+
+// Runs a funding-rate scan of `exchange` to its end; its failure, if any.
+QString failureOfScan(LocalExchange &exchange)
+{
+    FundingRateDataModel::Options options;
+    options.client = std::make_shared<BinanceAPI>(exchange.baseURL());
+    options.refreshInterval = 1h;
+    std::shared_ptr<FundingRateDataModel> scan = vantorel::makeModel<FundingRateDataModel>(options);
+    QSignalSpy ended(scan.get(), &FundingRateDataModel::scanEnded);
+    scan->scanFundingRates();
+    return ended.wait(vantorel::test::kScanTimeoutMs) ? scan->errorMessage() : QStringLiteral("no end");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ping)
@@ -101,11 +133,9 @@ void ConnectionCardTest::cardFollowsTheMonitor()
     QFETCH(bool, refreshEnabled);
 
     // The card starts in the monitor's state before the first answer: checking.
-    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
-    QWidget host;
-    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
-    host.resize(248, 120);
-    host.show();
+    ShownCard shown;
+    std::shared_ptr<ConnectionMonitor> &monitor = shown.monitor;
+    ModernConnectionStatusView &card = shown.card;
     QCOMPARE(card.shownStatus(), ConnectionStatus::checking);
     QVERIFY(card.isArcShown());
     QVERIFY(!card.isRefreshEnabled());
@@ -132,11 +162,8 @@ void ConnectionCardTest::cardFollowsTheMonitor()
 
 void ConnectionCardTest::refreshStartsACheckAtOnce()
 {
-    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
-    QWidget host;
-    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
-    host.resize(248, 120);
-    host.show();
+    ShownCard shown;
+    ModernConnectionStatusView &card = shown.card;
     QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
     auto *button = card.findChild<SymbolButton *>(QStringLiteral("connectionRefreshButton"));
     QVERIFY(button);
@@ -153,13 +180,35 @@ void ConnectionCardTest::refreshStartsACheckAtOnce()
     QVERIFY(button->isEnabled());
 }
 
+void ConnectionCardTest::runThatFindsTheExchangeGoneChecksAtOnce()
+{
+    // No timed check comes within the test: only the scan's news can start one.
+    ShownCard shown;
+    ModernConnectionStatusView &card = shown.card;
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
+
+    // A scan of another exchange that loses it leaves this card alone.
+    LocalExchange::Fault gone;
+    gone.drop = true;
+    LocalExchange other;
+    other.setFault("*", gone);
+    QCOMPARE(failureOfScan(other), QStringLiteral("错误: The network connection was lost."));
+
+    // A scan of this exchange that finds it gone has it checked at once.
+    localExchange().setFault("*", gone);
+    QCOMPARE(failureOfScan(localExchange()), QStringLiteral("错误: The network connection was lost."));
+    QTRY_COMPARE(card.shownStatus(), ConnectionStatus::disconnected);
+    QCOMPARE(card.shownText(), QStringLiteral("未连接"));
+    QCOMPARE(localExchange().requestCount(kPing), 2);
+    QCOMPARE(other.requestCount(kPing), 0);
+    WAIT_FOR_WORKERS();
+}
+
 void ConnectionCardTest::disabledRefreshStartsNoCheck()
 {
-    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
-    QWidget host;
-    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
-    host.resize(248, 120);
-    host.show();
+    ShownCard shown;
+    std::shared_ptr<ConnectionMonitor> &monitor = shown.monitor;
+    ModernConnectionStatusView &card = shown.card;
     QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
     setPing(Ping::silent);
     monitor->manualCheck();
@@ -175,11 +224,8 @@ void ConnectionCardTest::disabledRefreshStartsNoCheck()
 
 void ConnectionCardTest::timerCheckDisablesTheButtonToo()
 {
-    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor(300ms);
-    QWidget host;
-    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
-    host.resize(248, 120);
-    host.show();
+    ShownCard shown(300ms);
+    ModernConnectionStatusView &card = shown.card;
     QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
     setPing(Ping::silent);
     // No manual check: the timer's next tick starts one.
@@ -247,11 +293,9 @@ void ConnectionCardTest::compactViewChecksOnEveryClick()
 
 void ConnectionCardTest::textsAndButtonFollowTheStateChangeCurve()
 {
-    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
-    QWidget host;
-    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
-    host.resize(248, 120);
-    host.show();
+    ShownCard shown;
+    std::shared_ptr<ConnectionMonitor> &monitor = shown.monitor;
+    ModernConnectionStatusView &card = shown.card;
     QTRY_COMPARE(card.shownStatus(), ConnectionStatus::connected);
     QTRY_COMPARE(card.stateTransition(), 1.0);
     auto *button = card.findChild<SymbolButton *>(QStringLiteral("connectionRefreshButton"));
@@ -274,11 +318,9 @@ void ConnectionCardTest::arcTurnsInEveryCheck()
 {
     // The card comes on screen while the first check is under way: its arc turns.
     setPing(Ping::silent);
-    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
-    QWidget host;
-    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
-    host.resize(248, 120);
-    host.show();
+    ShownCard shown;
+    std::shared_ptr<ConnectionMonitor> &monitor = shown.monitor;
+    ModernConnectionStatusView &card = shown.card;
     QVERIFY(card.isArcShown());
     QVERIFY(card.isArcTurning());
     QTRY_VERIFY(card.arcAngle() > 0.0);
@@ -365,11 +407,8 @@ void ConnectionCardTest::stateChangeHoldsStillWhileHidden()
 void ConnectionCardTest::haloBreathesOutAndIn()
 {
     SteppedAnimationClock clock;
-    std::shared_ptr<ConnectionMonitor> monitor = makeMonitor();
-    QWidget host;
-    auto &card = *new ModernConnectionStatusView(monitor.get(), &host);
-    host.resize(248, 120);
-    host.show();
+    ShownCard shown;
+    ModernConnectionStatusView &card = shown.card;
     QCOMPARE(card.haloDiameter(), 20.0);
     // Out to 24 points over one second and back to 20 over the next, ease in-out both ways:
     // every frame moves it on, slowly at the turns and fastest half way.

@@ -66,6 +66,7 @@ private slots:
     void cardFollowsTheMonitor_data();
     void cardFollowsTheMonitor();
     void refreshStartsACheckAtOnce();
+    void runThatFindsTheExchangeGoneChecksAtOnce();
     void disabledRefreshStartsNoCheck();
     void timerCheckDisablesTheButtonToo();
     void compactViewChecksOnEveryClick();

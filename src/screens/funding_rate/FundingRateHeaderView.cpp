@@ -46,6 +46,11 @@ void FundingRateHeaderView::sync()
 {
     showScan({m_model->isLoading(), m_model->isScanRunning(), m_model->scannedCount(), m_model->totalCount(),
               m_model->lastUpdate(), !m_model->errorMessage().isEmpty()});
+    if (showsFailure()) {
+        showNoReading(m_found);
+        showNoReading(m_risk, true);
+        return;
+    }
     const std::size_t found = m_model->abnormalFundingRates().size();
     m_found->setValue(QString::number(found));
     m_found->setColor(found > 0 ? Colors::error() : Colors::neutral());

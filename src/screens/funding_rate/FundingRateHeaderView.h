@@ -9,9 +9,9 @@ class FundingRateDataModel;
 class StatCardView;
 
 // The strip over the funding-rate result: the scan's progress ("市场扫描"), the number of
-// negative rates so far ("负向费率") and a risk grade from that number ("风险等级"), then the scan
-// button, which grows by 5 % under the pointer. Reads the model afresh on sync(). Main
-// thread.
+// negative rates so far ("负向费率") and a risk grade from that number ("风险等级"), both a dash
+// after a failed scan, then the scan button, which grows by 5 % under the pointer. Reads the
+// model afresh on sync(). Main thread.
 class FundingRateHeaderView : public ScanHeaderBar
 {
     Q_OBJECT

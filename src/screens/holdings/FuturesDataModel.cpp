@@ -41,6 +41,9 @@ void FuturesDataModel::loadFromCache(const HoldingsCache &snapshot)
     setIsLoading(false);
     setHasInitialData(true);
     setLastUpdate(vantorel::localTimeOfDay(snapshot.lastUpdated));
+    // The stored result is shown as after a restart: a failure of the scan since then no
+    // longer stands beside it.
+    setErrorMessage(QString());
 }
 
 void FuturesDataModel::scanData()

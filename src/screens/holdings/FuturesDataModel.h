@@ -29,8 +29,9 @@ public:
     const std::vector<SymbolData> &filteredSymbols() const { return m_filteredSymbols; }
     SortOrder longShortRatioSortOrder() const { return m_longShortRatioSortOrder; }
 
-    // Applies a stored snapshot at most 600 seconds old (read on a worker thread); does
-    // nothing while a scan runs, whose own result is about to replace it.
+    // Applies a stored snapshot at most 600 seconds old (read on a worker thread), which
+    // clears the failure of a scan since; does nothing while a scan runs, whose own result is
+    // about to replace it.
     void checkInitialData();
     // Starts a scan and returns at once; ignored while one runs, since two runs would mix
     // their rows. scanEnded() follows when it has finished (snapshot saved) or failed.

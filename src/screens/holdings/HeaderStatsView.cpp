@@ -36,5 +36,10 @@ void HeaderStatsView::sync()
 {
     showScan({m_model->isLoading(), m_model->isScanRunning(), m_model->scannedCount(), m_model->totalCount(),
               m_model->lastUpdate(), !m_model->errorMessage().isEmpty()});
+    if (showsFailure()) {
+        showNoReading(m_matches);
+        return;
+    }
     m_matches->setValue(QString::number(m_model->filteredSymbols().size()));
+    m_matches->setColor(Colors::primary());
 }

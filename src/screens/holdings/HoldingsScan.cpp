@@ -19,7 +19,7 @@ std::optional<SymbolData> HoldingsScan::inspect(vantorel::ScanRun &run, const st
     if (!ticker)
         return std::nullopt;
     const Symbol24hrStats &stats = *ticker;
-    const TopTraderRatio position = run.send([&] { return api.fetchTopTraderRatio(symbol); }, budget);
+    const TopTraderRatio position = run.send([&] { return api.fetchTopTraderRatio(symbol); }, budget, kRatioRequests);
     const std::optional<double> ratio = vantorel::parseDecimal(position.longShortRatio);
     if (!ratio || !(*ratio < kRatioLimit))
         return std::nullopt;

@@ -38,6 +38,8 @@ template <typename Result>
 struct MarketOverviewRefresh::RetriedRequest
 {
     std::function<Result()> attempt;
+    // The kind of request, for the run's tally.
+    std::string_view decides = MarketOverviewRefresh::kContractRequests;
     int retryCount = 2;
     int attemptsMade = 0;
     // One rate-limit retry for the contract's request, whichever attempt met the limit.
@@ -55,7 +57,7 @@ struct MarketOverviewRefresh::RetriedRequest
         }
         const bool last = ++attemptsMade == retryCount;
         try {
-            result = run.send([this] { return attempt(); }, budget);
+            result = run.send([this] { return attempt(); }, budget, decides);
             return true;
         } catch (const std::exception &) {
             error = std::current_exception();
@@ -74,9 +76,9 @@ MarketOverviewResult MarketOverviewRefresh::run()
 {
     BinanceAPI &api = m_run.api();
     vantorel::ScanRun::ContractBudget listBudget;
-    const std::vector<FuturesSymbol> symbols = m_run.send([&] { return api.fetchAllSymbols(); }, listBudget, false);
+    const std::vector<FuturesSymbol> symbols = m_run.send([&] { return api.fetchAllSymbols(); }, listBudget);
     vantorel::logLine("获取到 ", std::to_string(symbols.size()) + " 个交易对");
-    const std::vector<Symbol24hrStats> stats = m_run.send([&] { return api.fetchAll24hrStats(); }, listBudget, false);
+    const std::vector<Symbol24hrStats> stats = m_run.send([&] { return api.fetchAll24hrStats(); }, listBudget);
     vantorel::logLine("获取到 ", std::to_string(stats.size()) + " 个合约的24小时统计数据");
 
     MarketOverviewResult result;
@@ -100,11 +102,10 @@ MarketOverviewResult MarketOverviewRefresh::run()
 
     if (m_run.stopRequested())
         throw RateLimitGate::stoppedError();
-    // What came back before the exchange stopped answering is not the market's answer.
-    if (const std::optional<std::string> loss = m_run.exchangeLoss())
-        throw std::runtime_error(*loss);
-    if (m_run.everyRequestFailed())
-        throw std::runtime_error(m_run.lastFailure());
+    // What came back before the exchange stopped answering is not the market's answer, nor is
+    // a pass in which not one per-contract request got a usable reply.
+    if (const std::optional<std::string> failure = m_run.failure())
+        throw std::runtime_error(*failure);
 
     for (std::optional<HighVolumeContract> &contract : highVolume) {
         if (contract)

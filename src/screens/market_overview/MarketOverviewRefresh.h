@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -38,6 +39,10 @@ public:
     static constexpr double kVolumeThreshold = 1e9;
     static constexpr size_t kHighVolumeCandidates = 200;
     static constexpr size_t kTopGainers = 6;
+    // The per-contract requests (funding rates and daily candles), tallied as one kind: the
+    // refresh fails when not one of them got a usable reply. While either kind answers, the
+    // counts from the tickers and what that kind allows stand.
+    static constexpr std::string_view kContractRequests = "per-contract";
 
     struct Options
     {
@@ -47,9 +52,9 @@ public:
 
     MarketOverviewRefresh(vantorel::ScanRun &run, Options options);
 
-    // Throws the error of the contract-list or ticker request, the loss when the exchange
-    // stopped answering and did not answer again, and the last error when every per-contract
-    // request failed (nothing to show then).
+    // Throws the error of the contract-list or ticker request, the loss when a request went
+    // out twice without a reply, and the last error when not one per-contract request got a
+    // usable reply (nothing to show then).
     MarketOverviewResult run();
 
     // Rows whose 24-hour change is above 0, respectively below 0; unparsable rows are neither.

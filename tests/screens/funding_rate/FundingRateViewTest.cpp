@@ -2,6 +2,7 @@
 #include "FundingRateViewTests.h"
 
 #include "app/ContentView.h"
+#include "kit/CircleEmblem.h"
 #include "kit/DesignSystem.h"
 #include "kit/GradientScanButton.h"
 #include "kit/LoadingIndicatorView.h"
@@ -217,8 +218,9 @@ void FundingRateViewTest::scanWithNoMatchShowsTheEmptyState()
 {
     Window window;
     QVERIFY(window.show());
-    // Every premium index fails: no contract is kept, yet the scan itself succeeds.
-    testExchange().setFault(kPremiumIndex, fault(500));
+    // The matches' premium indexes fail, every other contract's answer: no contract is kept,
+    // yet the scan itself succeeds.
+    failFor(kPremiumIndex, testExchange().expectedFundingRateSymbols(), 500);
     QVERIFY(window.scanFromWelcome());
     QTRY_COMPARE(window.view->results(), Results::empty);
     FundingRateEmptyStateView *empty = window.view->emptyStateView();
@@ -256,32 +258,64 @@ void FundingRateViewTest::failedFirstScanShowsItsErrorOnTheWelcomeCard()
     QCOMPARE(window.model->errorMessage(), QString());
 }
 
-void FundingRateViewTest::failedRescanShowsItsErrorUnderTheEmptyState()
+void FundingRateViewTest::failedRescanShowsTheFailureAndClaimsNoResult_data()
 {
+    QTest::addColumn<QString>("path");
+    // Every connection dropped, or the path answered 500.
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("contract list") << QString::fromStdString(kExchangeInfo) << false;
+    QTest::newRow("every premium index") << QString::fromStdString(kPremiumIndex) << false;
+    QTest::newRow("exchange gone") << QStringLiteral("*") << true;
+}
+
+void FundingRateViewTest::failedRescanShowsTheFailureAndClaimsNoResult()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, dropped);
     Window window;
     QVERIFY(window.show());
     QVERIFY(window.scanFromWelcome());
-    testExchange().setFault(kExchangeInfo, fault(500, 200));
+    LocalExchange::Fault failure = dropped ? LocalExchange::Fault{} : fault(500);
+    failure.drop = dropped;
+    testExchange().setFault(path.toStdString(), failure);
     window.view->headerView()->scanButton()->click();
     QVERIFY(waitForScanEnd(*window.model));
     QTRY_COMPARE(window.view->results(), Results::empty);
     const QString error = window.model->errorMessage();
     QVERIFY(error.startsWith(QStringLiteral("错误: ")));
+
+    // The result area tells of the failure, not of a calm market.
     FundingRateEmptyStateView *empty = window.view->emptyStateView();
+    QCOMPARE(empty->titleLabel()->text(), QStringLiteral("扫描失败"));
+    QVERIFY(empty->descriptionLabel()->isHidden());
     QCOMPARE(errorLine(empty, "emptyStateError"), error);
-    // Shown with its failure, the scan is not called done.
-    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("扫描失败"));
-    QCOMPARE(window.view->headerView()->progressCard()->color(), DesignSystem::Colors::error());
+    QCOMPARE(empty->emblem()->symbol(), SymbolName("exclamationmark.triangle"));
+    // Shown with its failure, the scan is not called done, and nothing is counted or graded.
+    FundingRateHeaderView *header = window.view->headerView();
+    QCOMPARE(header->progressCard()->value(), QStringLiteral("扫描失败"));
+    QCOMPARE(header->progressCard()->color(), DesignSystem::Colors::error());
+    QCOMPARE(header->foundCard()->value(), QStringLiteral("—"));
+    QCOMPARE(header->foundCard()->color(), DesignSystem::Colors::neutral());
+    QCOMPARE(header->riskCard()->value(), QStringLiteral("—"));
+    QCOMPARE(header->riskCard()->subtitle(), QStringLiteral("—"));
+    QCOMPARE(header->riskCard()->color(), DesignSystem::Colors::neutral());
 
     // A later scan that finds nothing says only that.
     testExchange().clearFaults();
-    testExchange().setFault(kPremiumIndex, fault(500));
-    QTRY_VERIFY(window.view->headerView()->scanButton()->isEnabled());
-    window.view->headerView()->scanButton()->click();
+    failFor(kPremiumIndex, testExchange().expectedFundingRateSymbols(), 500);
+    QTRY_VERIFY(header->scanButton()->isEnabled());
+    header->scanButton()->click();
     QVERIFY(waitForScanEnd(*window.model));
     QTRY_COMPARE(errorLine(empty, "emptyStateError"), QString());
     QCOMPARE(window.view->results(), Results::empty);
-    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("完成"));
+    QCOMPARE(empty->titleLabel()->text(), QStringLiteral("未发现异常资金费率"));
+    QVERIFY(!empty->descriptionLabel()->isHidden());
+    QCOMPARE(empty->emblem()->symbol(), SymbolName("chart.line.downtrend.xyaxis"));
+    QCOMPARE(header->progressCard()->value(), QStringLiteral("完成"));
+    QCOMPARE(header->foundCard()->value(), QStringLiteral("0"));
+    QCOMPARE(header->riskCard()->value(), QStringLiteral("低"));
+    QCOMPARE(header->riskCard()->subtitle(), QStringLiteral("市场稳定"));
+    QCOMPARE(header->riskCard()->color(), DesignSystem::Colors::success());
 }
 
 void FundingRateViewTest::scanButtonIsOffFromThePressAndGrowsUnderThePointer()

@@ -42,7 +42,8 @@ private slots:
     void rescanDimsTheTableUnderTheRefreshingCardUntilItEnds();
     void scanWithNoMatchShowsTheEmptyState();
     void failedFirstScanShowsItsErrorOnTheWelcomeCard();
-    void failedRescanShowsItsErrorUnderTheEmptyState();
+    void failedRescanShowsTheFailureAndClaimsNoResult_data();
+    void failedRescanShowsTheFailureAndClaimsNoResult();
     void scanButtonIsOffFromThePressAndGrowsUnderThePointer();
     void refreshRescansTheShownTable();
     void tabShowsTheKeptModel();

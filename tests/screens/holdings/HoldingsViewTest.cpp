@@ -3,6 +3,7 @@
 #include "HoldingsViewTests.h"
 
 #include "app/ContentView.h"
+#include "kit/CircleEmblem.h"
 #include "kit/DesignSystem.h"
 #include "kit/GradientScanButton.h"
 #include "kit/ScanRadarDial.h"
@@ -186,8 +187,9 @@ void HoldingsViewTest::scanWithNoMatchShowsTheEmptyState()
 {
     Window window;
     QVERIFY(window.show());
-    // Every position ratio fails: no contract is kept, yet the scan itself succeeds.
-    testExchange().setFault(kPositionRatio, fault(500));
+    // The matches' position ratios fail, every other contract's answers: no contract is kept,
+    // yet the scan itself succeeds.
+    failFor(kPositionRatio, expectedSymbols(), 500);
     pressWelcome(*window.view);
     QVERIFY(waitForScanEnd(*window.model));
     QTRY_COMPARE(window.view->state(), State::results);
@@ -231,34 +233,99 @@ void HoldingsViewTest::failedFirstScanShowsItsErrorOnTheWelcomeCard()
     QCOMPARE(errorLine(window.view->emptyStateView(), "emptyStateError"), QString());
 }
 
-void HoldingsViewTest::failedRescanShowsItsErrorUnderTheEmptyState()
+void HoldingsViewTest::failedRescanShowsTheFailureAndClaimsNoResult_data()
 {
+    QTest::addColumn<QString>("path");
+    // Every connection dropped, or the path answered 500.
+    QTest::addColumn<bool>("dropped");
+    // The contract list fails; every position ratio fails; the exchange goes.
+    QTest::newRow("contract list") << QString::fromStdString(kExchangeInfo) << false;
+    QTest::newRow("every position ratio") << QString::fromStdString(kPositionRatio) << false;
+    QTest::newRow("exchange gone") << QStringLiteral("*") << true;
+}
+
+void HoldingsViewTest::failedRescanShowsTheFailureAndClaimsNoResult()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, dropped);
     Window window;
     QVERIFY(showStoredRows(window));
 
-    testExchange().setFault(kExchangeInfo, fault(500, 200));
+    LocalExchange::Fault failure = dropped ? LocalExchange::Fault{} : fault(500);
+    failure.drop = dropped;
+    testExchange().setFault(path.toStdString(), failure);
     pressHeaderScan(*window.view);
     QVERIFY(waitForScanEnd(*window.model));
     QTRY_VERIFY(window.view->isShowingEmptyState());
     QCOMPARE(window.view->state(), State::results);
     const QString error = window.model->errorMessage();
     QVERIFY(error.startsWith(QStringLiteral("错误: ")));
+
+    // The result area tells of the failure, not of a market without matches.
     EmptyStateView *empty = window.view->emptyStateView();
+    QCOMPARE(empty->titleLabel()->text(), QStringLiteral("扫描失败"));
+    QVERIFY(empty->descriptionLabel()->isHidden());
     QCOMPARE(errorLine(empty, "emptyStateError"), error);
-    QCOMPARE(empty->findChild<TextLabel *>(QStringLiteral("emptyStateTitle"))->text(), QStringLiteral("未发现交易机会"));
-    // Shown with its failure, the scan is not called done.
-    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("扫描失败"));
-    QCOMPARE(window.view->headerView()->progressCard()->color(), DesignSystem::Colors::error());
+    QCOMPARE(empty->emblem()->symbol(), SymbolName("exclamationmark.triangle"));
+    QCOMPARE(empty->emblem()->symbolColor(), DesignSystem::Colors::warning());
+    // Shown with its failure, the scan is not called done, and nothing is counted.
+    HeaderStatsView *header = window.view->headerView();
+    QCOMPARE(header->progressCard()->value(), QStringLiteral("扫描失败"));
+    QCOMPARE(header->progressCard()->color(), DesignSystem::Colors::error());
+    QCOMPARE(header->matchesCard()->value(), QStringLiteral("—"));
+    QCOMPARE(header->matchesCard()->color(), DesignSystem::Colors::neutral());
 
     // A later scan that finds nothing says only that.
     testExchange().clearFaults();
-    testExchange().setFault(kPositionRatio, fault(500));
-    QTRY_VERIFY(window.view->headerView()->scanButton()->isEnabled());
+    failFor(kPositionRatio, expectedSymbols(), 500);
+    QTRY_VERIFY(header->scanButton()->isEnabled());
     pressHeaderScan(*window.view);
     QVERIFY(waitForScanEnd(*window.model));
     QTRY_COMPARE(errorLine(empty, "emptyStateError"), QString());
     QVERIFY(window.view->isShowingEmptyState());
-    QCOMPARE(window.view->headerView()->progressCard()->value(), QStringLiteral("已完成"));
+    QCOMPARE(empty->titleLabel()->text(), QStringLiteral("未发现交易机会"));
+    QVERIFY(!empty->descriptionLabel()->isHidden());
+    QCOMPARE(empty->emblem()->symbol(), SymbolName("magnifyingglass"));
+    QCOMPARE(empty->emblem()->symbolColor(), DesignSystem::Colors::textTertiary());
+    QCOMPARE(header->progressCard()->value(), QStringLiteral("已完成"));
+    QCOMPARE(header->matchesCard()->value(), QStringLiteral("0"));
+    QCOMPARE(header->matchesCard()->color(), DesignSystem::Colors::primary());
+}
+
+void HoldingsViewTest::tabSwitchAfterAFailedRescanShowsTheStoredResult()
+{
+    VantorelApp app(appOptions());
+    ContentView *window = openWindow(app);
+    QVERIFY(window);
+    const vantorel::SnapshotTime storedAt = vantorel::systemNow();
+    HoldingsCacheManager().saveCache(storedRows(storedAt));
+    window->setSelectedTab(TabSelection::named("holdings"));
+    auto *first = qobject_cast<HoldingsView *>(window->currentScreen());
+    QVERIFY(first);
+    QTRY_COMPARE(first->state(), State::results);
+    FuturesDataModel *kept = app.dataManager().futuresDataModel();
+
+    testExchange().setFault(kExchangeInfo, fault(500));
+    pressHeaderScan(*first);
+    QVERIFY(waitForScanEnd(*kept));
+    QTRY_VERIFY(!kept->errorMessage().isEmpty());
+
+    // Back on the tab, the stored result is applied and reads as after a restart: its rows,
+    // its time, done, and no failure beside them.
+    window->setSelectedTab(TabSelection::named("settings"));
+    QSignalSpy checked(kept, &FuturesDataModel::initialDataChecked);
+    window->setSelectedTab(TabSelection::named("holdings"));
+    auto *second = qobject_cast<HoldingsView *>(window->currentScreen());
+    QVERIFY(second);
+    QVERIFY(checked.wait(kScanTimeoutMs));
+    QTRY_COMPARE(symbolsOf(second->resultList()->symbols()), (std::vector<std::string>{"STOREDUSDT", "KEPTUSDT"}));
+    QCOMPARE(kept->errorMessage(), QString());
+    QVERIFY(!second->isShowingEmptyState());
+    HeaderStatsView *header = second->headerView();
+    QCOMPARE(header->progressCard()->value(), QStringLiteral("已完成"));
+    QCOMPARE(header->progressCard()->subtitle(), QStringLiteral("上次扫描: ") + vantorel::localTimeOfDay(storedAt));
+    QCOMPARE(header->progressCard()->color(), DesignSystem::Colors::success());
+    QCOMPARE(header->matchesCard()->value(), QStringLiteral("2"));
 }
 
 void HoldingsViewTest::snapshotIsShownOnAppearanceOnlyWhileFresh_data()

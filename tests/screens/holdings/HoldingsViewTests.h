@@ -39,7 +39,9 @@ private slots:
     void welcomeButtonShowsTheRadarAtOnceThenTheList();
     void scanWithNoMatchShowsTheEmptyState();
     void failedFirstScanShowsItsErrorOnTheWelcomeCard();
-    void failedRescanShowsItsErrorUnderTheEmptyState();
+    void failedRescanShowsTheFailureAndClaimsNoResult_data();
+    void failedRescanShowsTheFailureAndClaimsNoResult();
+    void tabSwitchAfterAFailedRescanShowsTheStoredResult();
     void snapshotIsShownOnAppearanceOnlyWhileFresh_data();
     void snapshotIsShownOnAppearanceOnlyWhileFresh();
     void snapshotIsNotAppliedOverARunningScan();
