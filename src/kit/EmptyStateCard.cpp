@@ -3,6 +3,7 @@
 #include "CardTexts.h"
 #include "CircleEmblem.h"
 #include "DesignSystem.h"
+#include "ScanHeaderBar.h"
 #include "TextLabel.h"
 
 #include <QVBoxLayout>
@@ -30,7 +31,7 @@ void EmptyStateCard::setErrorText(const QString &text)
     const bool failed = !text.isEmpty();
     m_emblem->setSymbol(failed ? SymbolName("exclamationmark.triangle") : m_symbol);
     m_emblem->setColors(Colors::surfaceElevated(), failed ? Colors::warning() : Colors::textTertiary());
-    m_texts->titleLabel()->setText(failed ? failedTitle() : m_title);
+    m_texts->titleLabel()->setText(failed ? ScanHeaderBar::failedText() : m_title);
     m_texts->descriptionLabel()->setVisible(!failed);
     m_texts->setErrorText(text);
 }

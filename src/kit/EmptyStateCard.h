@@ -28,8 +28,6 @@ public:
     TextLabel *errorLabel() const;
     CircleEmblem *emblem() const { return m_emblem; }
 
-    static QString failedTitle() { return QStringLiteral("扫描失败"); }
-
 private:
     SymbolName m_symbol;
     QString m_title;

@@ -32,10 +32,10 @@ struct ConnectionMonitorOptions
 };
 
 // Pings the exchange at creation, every 30 seconds, on request and as soon as a run has found
-// it gone, and publishes the outcome. A ping answered 429 or 418 pauses the program's requests like any other refused
-// request; while that pause lasts, a check sends nothing and finds the API refusing
-// (disconnected). Lives on the main thread; each ping runs on a
-// worker thread. Own it through vantorel::makeModel; once released it checks no more.
+// it gone, and publishes the outcome. A ping answered 429 or 418 pauses the program's requests
+// like any other refused request; while that pause lasts, a check sends nothing and finds the
+// API refusing (disconnected). Lives on the main thread; each ping runs on a worker thread.
+// Own it through vantorel::makeModel; once released it checks no more.
 class ConnectionMonitor : public vantorel::ModelBase
 {
     Q_OBJECT

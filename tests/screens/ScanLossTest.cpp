@@ -12,10 +12,10 @@
 #include "screens/market_overview/MarketOverviewDataModel.h"
 #include "support/ConsoleCapture.h"
 #include "support/HoldingsFixture.h"
+#include "support/LocalExchange.h"
 #include "support/ModelWaits.h"
 #include "support/QtTestRun.h"
 #include "support/SyntheticMarket.h"
-#include "support/TestExchange.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -26,7 +26,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // A scan or refresh is finished only when it reached the exchange and could test its
@@ -218,13 +217,6 @@ int requestsOfCleanRun(const QString &scan)
     exchange().clearRequests();
     counted.emplace(scan, requests);
     return requests;
-}
-
-// A fault of the test exchange written as the local exchange's program takes it.
-LocalExchange::Fault faultFrom(const QString &text)
-{
-    const std::optional<LocalExchange::Fault> fault = LocalExchange::parseFault(text.toStdString());
-    return fault.value_or(LocalExchange::Fault{});
 }
 
 } // namespace
@@ -424,14 +416,22 @@ void ScanLossTest::endpointWithoutUsableReply()
     QFETCH(QString, failureEnd);
     storeSnapshots();
     const QByteArray storedBefore = preferencesFile();
-    exchange().setFault(path.toStdString(), faultFrom(fault));
+    // The fault as the local exchange's program takes it.
+    const std::optional<LocalExchange::Fault> injected = LocalExchange::parseFault(fault.toStdString());
+    QVERIFY2(injected, qPrintable(fault));
+    exchange().setFault(path.toStdString(), *injected);
 
     ConsoleCapture console;
     ScanUnderTest under = scanNamed(scan, console);
     QVERIFY(under.runToEnd());
     const QString failure = under.failure();
     console.restore();
+    // The fault was met: the path was asked, and a status fault refused some of its requests.
+    int refused = 0;
+    for (const LocalExchange::RecordedRequest &request : exchange().requests())
+        refused += request.path == path.toStdString() && request.status != 200 ? 1 : 0;
     QVERIFY(requestsOf(path) > 0);
+    QVERIFY(injected->status == 0 || refused > 0);
 
     if (failureEnd.isEmpty()) {
         QCOMPARE(failure, QString());

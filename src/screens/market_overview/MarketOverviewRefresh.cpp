@@ -38,8 +38,6 @@ template <typename Result>
 struct MarketOverviewRefresh::RetriedRequest
 {
     std::function<Result()> attempt;
-    // The kind of request, for the run's tally.
-    std::string_view decides = MarketOverviewRefresh::kContractRequests;
     int retryCount = 2;
     int attemptsMade = 0;
     // One rate-limit retry for the contract's request, whichever attempt met the limit.
@@ -57,7 +55,7 @@ struct MarketOverviewRefresh::RetriedRequest
         }
         const bool last = ++attemptsMade == retryCount;
         try {
-            result = run.send([this] { return attempt(); }, budget, decides);
+            result = run.send([this] { return attempt(); }, budget, MarketOverviewRefresh::kContractRequests);
             return true;
         } catch (const std::exception &) {
             error = std::current_exception();
