@@ -279,8 +279,9 @@ std::vector<KlineData> BinanceAPI::fetchKlines(const std::string &url)
     if (!m_baseURLValid)
         throw ApiError::badUrl();
     const HttpReply reply = UrlSession::get(url);
-    // A rate-limit reply must be seen as one, so callers can wait before they go on.
-    if (reply.status == 429 || reply.status == 418)
+    // An error reply fails with its status, as every other request's does: a rate-limit
+    // reply must be seen as one so callers can wait, and a refusal is no malformed body.
+    if (reply.status != 200)
         throw ApiError::status("API错误: ", reply.status, reply.retryAfterSeconds);
     return decodeRecordList<KlineData>(reply.body);
 }

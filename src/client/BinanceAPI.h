@@ -69,8 +69,9 @@ public:
     std::string klinesURL(const std::string &symbol, const std::string &interval, int limit) const;
 
     // GET a kline URL through the shared session and decode the candles, oldest first; the
-    // bad-URL error without sending when this client's address is not valid. Nothing is logged and other statuses are not checked (an error reply fails in
-    // decoding), except 429 and 418, which throw the status error with Retry-After.
+    // bad-URL error without sending when this client's address is not valid. Nothing is
+    // logged; a status other than 200 throws the status error ("API错误: " and the status,
+    // with the Retry-After of a 429 or 418).
     std::vector<KlineData> fetchKlines(const std::string &url);
 
     BinanceAPI(const BinanceAPI &) = delete;

@@ -36,6 +36,13 @@ void EmptyStateCard::setErrorText(const QString &text)
     m_texts->setErrorText(text);
 }
 
+void EmptyStateCard::addControl(QWidget *control)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    // Just before the closing stretch.
+    column->insertWidget(column->count() - 1, control, 0, Qt::AlignHCenter);
+}
+
 TextLabel *EmptyStateCard::titleLabel() const
 {
     return m_texts->titleLabel();

@@ -2,13 +2,13 @@
 
 #include "ScanOutcome.h"
 #include "ScanRun.h"
+#include "client/ApiError.h"
 #include "client/WireRecords.h"
 
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -28,8 +28,8 @@ struct ScanSteps
 // the matches. A contract whose requests fail is left out and the walk goes on while the
 // exchange answers. The walk ends as the scan's failure, with the text of the request that
 // told it, when the exchange is gone (at once, the contract in hand left out), or at its end
-// when a kind of request that decides whether contracts match never got a usable reply, so
-// that no contract could be tested. Runs on a worker thread.
+// when most requests of a kind that decides whether contracts match got no usable reply, so
+// that most contracts could not be tested. Runs on a worker thread.
 template <typename Record, typename Inspect>
 ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contracts, const ScanSteps<Record> &steps,
                           Inspect &&inspect)
@@ -59,9 +59,6 @@ ScanOutcome walkContracts(ScanRun &run, const std::vector<FuturesSymbol> &contra
     return ScanOutcome::finishedScan();
 }
 
-// The kind of the per-contract 24-hour ticker requests, which decide every scan's turnover test.
-inline constexpr std::string_view kTickerRequests = "24-hour ticker";
-
 // The contract's 24-hour ticker when its turnover (quote volume) reaches `minimumTurnover`;
 // none when it does not or does not parse. Every scan's first test of a contract.
 std::optional<Symbol24hrStats> tickerWithTurnover(ScanRun &run, const std::string &symbol,
@@ -80,7 +77,8 @@ inline bool withoutUsdc(const FuturesSymbol &contract)
 }
 
 // A whole scan: fetches the contract list through the run, keeps the contracts `keep`
-// accepts and walks them with `inspect`. Runs on a worker thread.
+// accepts and walks them with `inspect`. A list that leaves nothing to walk is no answer of
+// the exchange's: the scan fails at once with the no-data error. Runs on a worker thread.
 template <typename Record, typename Keep, typename Inspect>
 ScanOutcome scanContracts(ScanRun &run, const ScanSteps<Record> &steps, Keep &&keep, Inspect &&inspect)
 {
@@ -88,6 +86,8 @@ ScanOutcome scanContracts(ScanRun &run, const ScanSteps<Record> &steps, Keep &&k
     if (const std::optional<ScanOutcome> ended = run.fetchScanContracts(contracts))
         return *ended;
     std::erase_if(contracts, [&keep](const FuturesSymbol &contract) { return !keep(contract); });
+    if (contracts.empty())
+        return ScanOutcome::failedScan(ApiError::noData().what());
     return walkContracts(run, contracts, steps, std::forward<Inspect>(inspect));
 }
 

@@ -19,8 +19,7 @@ ScanRun::ScanRun(BinanceAPI &api, std::stop_token stop, std::chrono::millisecond
 {
 }
 
-bool ScanRun::handleFailure(const std::exception &error, ContractBudget &budget, std::string_view decides,
-                            int &unanswered)
+bool ScanRun::handleFailure(const std::exception &error, ContractBudget &budget, int &unanswered)
 {
     // A request the end of the run cut short tells nothing of the exchange.
     if (m_stop.stop_requested() || exchangeGone())
@@ -29,45 +28,40 @@ bool ScanRun::handleFailure(const std::exception &error, ContractBudget &budget,
     if (apiError && apiError->isNoReply()) {
         if (++unanswered < kSendingsWithoutReply)
             return true;
-        recordFailure(decides, error);
         recordGone(*apiError);
         return false;
     }
-    // Any reply, an error status or an undecodable body included, shows the exchange is there.
-    unanswered = 0;
+    // Every other failure ends the request without a word on the exchange: a reply it could
+    // not use (an error status, a body that does not decode), or a request that never went out
+    // whole (a bad address, a cancelled transfer, a transport error of no known kind). Only a
+    // 429 or 418 has it go once more, after the pause.
     const bool rateLimited = apiError && apiError->isRateLimited();
     if (rateLimited)
         m_gate->closeFor(*apiError, m_fallbackPause);
-    recordFailure(decides, error);
     if (!rateLimited || !budget.retryLeft)
         return false;
     budget.retryLeft = false;
+    // The refusal was a reply: sendings without one count anew.
+    unanswered = 0;
     return true;
 }
 
-ScanRun::DecidingKind &ScanRun::kindNamed(std::string_view decides)
+void ScanRun::countUsable(DecidingRequest counted)
 {
-    for (DecidingKind &kind : m_deciding) {
-        if (kind.name == decides)
-            return kind;
-    }
-    return m_deciding.emplace_back(DecidingKind{std::string(decides), false, {}});
-}
-
-void ScanRun::recordUsable(std::string_view decides)
-{
-    if (decides.empty())
+    if (counted == DecidingRequest::none || m_stop.stop_requested())
         return;
     const std::lock_guard lock(m_mutex);
-    kindNamed(decides).usable = true;
+    ++m_tallies[size_t(counted)].usable;
 }
 
-void ScanRun::recordFailure(std::string_view decides, const std::exception &error)
+void ScanRun::countUnusable(DecidingRequest counted, std::string_view failure)
 {
-    if (decides.empty())
+    if (counted == DecidingRequest::none || m_stop.stop_requested())
         return;
     const std::lock_guard lock(m_mutex);
-    kindNamed(decides).lastFailure = error.what();
+    Tally &tally = m_tallies[size_t(counted)];
+    ++tally.unusable;
+    tally.lastFailure = failure;
 }
 
 void ScanRun::recordGone(const ApiError &loss)
@@ -104,9 +98,9 @@ std::optional<std::string> ScanRun::failure() const
     if (std::optional<std::string> loss = exchangeLoss())
         return loss;
     const std::lock_guard lock(m_mutex);
-    for (const DecidingKind &kind : m_deciding) {
-        if (!kind.usable)
-            return kind.lastFailure;
+    for (const Tally &tally : m_tallies) {
+        if (tally.unusable > tally.usable)
+            return tally.lastFailure;
     }
     return std::nullopt;
 }
@@ -145,7 +139,7 @@ std::optional<Symbol24hrStats> tickerWithTurnover(ScanRun &run, const std::strin
                                                   ScanRun::ContractBudget &budget, double minimumTurnover)
 {
     BinanceAPI &api = run.api();
-    Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget, kTickerRequests);
+    Symbol24hrStats stats = run.send([&] { return api.fetch24hrStats(symbol); }, budget, DecidingRequest::tickers);
     const std::optional<double> turnover = parseDecimal(stats.quoteVolume);
     if (!turnover || !(*turnover >= minimumTurnover))
         return std::nullopt;

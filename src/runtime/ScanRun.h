@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DecidingRequest.h"
 #include "RateLimitGate.h"
 #include "ScanOutcome.h"
 #include "client/ApiError.h"
 #include "client/UrlSession.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -14,7 +16,6 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 class BinanceAPI;
@@ -27,9 +28,10 @@ namespace vantorel {
 // gate). A request that gets no HTTP reply at all (refused, reset, timed out, no such host, a
 // failed secure connection) is sent again at once, since every request is a read that can be
 // repeated; when that sending gets none either, the run takes the exchange for gone, ends its
-// other requests at once, sends no more and has the connection checked. The requests that
-// decide whether a contract matches are tallied by kind, so that a run in which not one of a
-// kind got a usable reply is not taken for an empty result. Shared by the run's worker threads.
+// other requests at once, sends no more and has the connection checked. The requests a
+// result rests on are counted by kind (DecidingRequest), each once by how it finally ended,
+// so that a run in which most of a kind got no usable reply is not taken for a result.
+// Shared by the run's worker threads.
 class ScanRun
 {
 public:
@@ -57,37 +59,29 @@ public:
 
     // Sends `request` once the gate is open, and once more at once when it got no reply. A
     // 429 or 418 closes the gate for every model (one console line) and the request goes
-    // again once after the pause if the contract's budget allows. A request whose replies
-    // decide whether contracts match names its kind in `decides` (its endpoint, say), for the
-    // tally; one that only enriches a match, the contract list and the all-tickers request
-    // leave it empty. Once the exchange is gone, the request is not sent, or ends, and throws
-    // the error that told the run so.
+    // again once after the pause if the contract's budget allows. When `counted` names a kind,
+    // the request is counted once it has ended for good: usable when it returns a reply that
+    // holds something (a list with at least one entry), unusable with the error it throws or,
+    // for an empty list, the no-data error; the empty list is still returned. Once the
+    // exchange is gone, the request is not sent, or ends, and throws the error that told the
+    // run so.
     template <typename Request>
-    auto send(Request &&request, ContractBudget &budget, std::string_view decides = {}) -> decltype(request())
+    auto send(Request &&request, ContractBudget &budget, DecidingRequest counted = DecidingRequest::none)
+        -> decltype(request())
     {
-        int unanswered = 0;
-        for (;;) {
-            throwIfGone();
+        auto reply = [&] {
             try {
-                m_gate->waitUntilOpen(endToken());
-                // Whatever thread sends it, the end of the run ends the transfer at once.
-                const RequestStopScope transfers(endToken());
-                if constexpr (std::is_void_v<decltype(request())>) {
-                    request();
-                    recordUsable(decides);
-                    return;
-                } else {
-                    auto result = request();
-                    recordUsable(decides);
-                    return result;
-                }
+                return sendUntilSettled(request, budget);
             } catch (const std::exception &error) {
-                if (!handleFailure(error, budget, decides, unanswered)) {
-                    throwIfGone();
-                    throw;
-                }
+                countUnusable(counted, error.what());
+                throw;
             }
-        }
+        }();
+        if (holdsSomething(reply))
+            countUsable(counted);
+        else
+            countUnusable(counted, ApiError::noData().what());
+        return reply;
     }
 
     // A request that only enriches a match: none when it fails, so the caller keeps its
@@ -114,16 +108,21 @@ public:
         return send(std::forward<Request>(request), noRetry);
     }
 
+    // Counts one request of kind `counted` that ended for good, with a usable reply or without
+    // one for the reason `failure`; for requests whose ending `send` cannot see (one made of
+    // several attempts). Nothing is counted for `none` or once the run is stopped.
+    void countUsable(DecidingRequest counted);
+    void countUnusable(DecidingRequest counted, std::string_view failure);
+
     // True once a request went out kSendingsWithoutReply times without a reply: the run is over.
     bool exchangeGone() const { return m_gone.load(); }
     // The text of the sending that told the run the exchange is gone; none before.
     std::optional<std::string> exchangeLoss() const;
 
-    // Why what the run found is no answer: the loss once the exchange is gone; else the last
-    // error of the first kind of deciding request that was sent and never got a usable reply
-    // (every one an error status, an undecodable body, an empty list or no reply), since then
-    // no contract could be tested. None when the run reached the exchange and every kind it
-    // sent got at least one usable reply.
+    // Why what the run found is no answer: the loss once the exchange is gone; else, for the
+    // first kind (in declared order) whose requests that ended without a usable reply
+    // outnumber those that ended with one, the last of its failures. None when the run reached
+    // the exchange and at least half of every kind it counted got a usable reply.
     std::optional<std::string> failure() const;
 
     // Sleeps for `duration`, less when the run is stopped; false when it was.
@@ -144,24 +143,50 @@ private:
         void operator()() noexcept { end.request_stop(); }
     };
 
-    // One kind of deciding request, in the order the run first sent it.
-    struct DecidingKind
+    // The requests of one kind that ended for good, by how they ended.
+    struct Tally
     {
-        std::string name;
-        bool usable = false;
+        int usable = 0;
+        int unusable = 0;
         std::string lastFailure;
     };
 
-    DecidingKind &kindNamed(std::string_view decides);
-    // A request of kind `decides` (none when empty) got a usable reply.
-    void recordUsable(std::string_view decides);
-    void recordFailure(std::string_view decides, const std::exception &error);
+    // Sends until the request settles: a reply, or the failure that ends it.
+    template <typename Request>
+    auto sendUntilSettled(Request &request, ContractBudget &budget) -> decltype(request())
+    {
+        int unanswered = 0;
+        for (;;) {
+            throwIfGone();
+            try {
+                m_gate->waitUntilOpen(endToken());
+                // Whatever thread sends it, the end of the run ends the transfer at once.
+                const RequestStopScope transfers(endToken());
+                return request();
+            } catch (const std::exception &error) {
+                if (!handleFailure(error, budget, unanswered)) {
+                    throwIfGone();
+                    throw;
+                }
+            }
+        }
+    }
+
+    // A reply holds something unless it is a list without an entry.
+    template <typename Reply>
+    static bool holdsSomething(const Reply &reply)
+    {
+        if constexpr (requires { reply.empty(); })
+            return !reply.empty();
+        else
+            return true;
+    }
+
     void recordGone(const ApiError &loss);
-    // Records a failed sending; true when the request should go again (at once after no reply,
+    // Judges a failed sending; true when the request should go again (at once after no reply,
     // after the pause after a 429). `unanswered` counts the request's sendings in a row that
     // got no reply.
-    bool handleFailure(const std::exception &error, ContractBudget &budget, std::string_view decides,
-                       int &unanswered);
+    bool handleFailure(const std::exception &error, ContractBudget &budget, int &unanswered);
     // Throws the loss once the exchange is gone, unless the run was stopped.
     void throwIfGone() const;
 
@@ -172,7 +197,7 @@ private:
     std::chrono::milliseconds m_fallbackPause;
     std::shared_ptr<RateLimitGate> m_gate;
     mutable std::mutex m_mutex;
-    std::vector<DecidingKind> m_deciding;
+    std::array<Tally, kDecidingRequestKinds> m_tallies;
     std::optional<ApiError> m_loss;
     std::atomic<bool> m_gone{false};
 };

@@ -307,6 +307,8 @@ TEST_F(BinanceAPITest, statusErrorsCarryTheOperationsLabel)
          {"尝试获取历史持仓量数据: " + url("/futures/data/openInterestHist?symbol=X&period=1h&limit=200"),
           "历史持仓量API响应状态码: 400", "历史持仓量API错误响应: " + body}},
         {"fetchDailyKline", [&] { api.fetchDailyKline("X"); }, "日线K线API错误: 400", {}},
+        // Candles asked by URL: silent too, and an error reply is no malformed body.
+        {"fetchKlines", [&] { api.fetchKlines(api.klinesURL("X", "4h", 100)); }, "API错误: 400", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,12 +28,13 @@
 #include <string>
 #include <vector>
 
-// A scan or refresh is finished only when it reached the exchange and could test its
+// A scan or refresh is finished only when it reached the exchange and could test most of its
 // contracts. One during which the exchange stops answering (a request sent twice without a
 // reply) fails with the loss's text, keeps no result and stores nothing over the stored
-// snapshots; so does one in which a kind of request that decides the matches never got a
-// usable reply. A dropped request is sent again at once, so single drops anywhere are ridden
-// out with no other request added.
+// snapshots; so does one in which most requests of a kind that decides the matches got no
+// usable reply (an error status, a body that does not decode, an empty list). A dropped
+// request is sent again at once, so single drops anywhere are ridden out with no other request
+// added, and a few contracts without data are left out of a result that stands.
 
 using namespace std::chrono_literals;
 using vantorel::test::kScanTimeoutMs;
@@ -41,8 +42,10 @@ using vantorel::test::kScanTimeoutMs;
 namespace {
 
 // Each test has an exchange of its own, so that requests a previous test's run still had on
-// their way cannot land in the next test's counts or fault budgets.
+// their way cannot land in the next test's counts or fault budgets. A small market: every
+// planted case is there, and a scan walks it quickly.
 std::unique_ptr<LocalExchange> g_exchange;
+constexpr int kContracts = 80;
 
 LocalExchange &exchange()
 {
@@ -224,7 +227,7 @@ int requestsOfCleanRun(const QString &scan)
 void ScanLossTest::init()
 {
     vantorel::test::clearPreferences();
-    g_exchange = std::make_unique<LocalExchange>();
+    g_exchange = std::make_unique<LocalExchange>(LocalExchange::Options{.contracts = kContracts});
 }
 
 void ScanLossTest::cleanup()
@@ -378,34 +381,67 @@ void ScanLossTest::endpointWithoutUsableReply_data()
     QTest::addColumn<QString>("scan");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("fault");
-    // The end of the failure text; empty: the scan completes and stores its result.
+    // The end of the failure text ("*": any text); empty: the scan completes and stores its
+    // result.
     QTest::addColumn<QString>("failureEnd");
     const QString ratio = QString::fromStdString(HoldingsFixture::kPositionRatio);
     const QString tickers = QStringLiteral("/fapi/v1/ticker/24hr");
     const QString premium = QStringLiteral("/fapi/v1/premiumIndex");
     const QString klines = QStringLiteral("/fapi/v1/klines");
     const QString failed = QStringLiteral("*");
+    const QString noData = QStringLiteral("没有可用数据");
 
-    // The requests that decide the matches, every one answered with an error.
+    // Every request of a kind that decides the matches unusable.
     QTest::newRow("holdings, position ratio 503") << "holdings" << ratio << "status=503" << "503";
     QTest::newRow("holdings, position ratio malformed") << "holdings" << ratio << "body=malformed" << failed;
-    QTest::newRow("holdings, position ratio empty") << "holdings" << ratio << "body=empty-array"
-                                                    << "没有可用数据";
+    QTest::newRow("holdings, position ratio empty") << "holdings" << ratio << "body=empty-array" << noData;
     QTest::newRow("holdings, tickers 500") << "holdings" << tickers << "status=500" << "500";
     QTest::newRow("funding rate, premium index 503") << "funding rate" << premium << "status=503" << "503";
     QTest::newRow("funding rate, tickers truncated") << "funding rate" << tickers << "body=truncated" << failed;
-    QTest::newRow("buying opportunity, klines 503") << "buying opportunity" << klines << "status=503" << failed;
+    QTest::newRow("buying opportunity, klines 503") << "buying opportunity" << klines << "status=503"
+                                                    << "API错误: 503";
+    QTest::newRow("buying opportunity, klines empty") << "buying opportunity" << klines << "body=empty-array"
+                                                      << noData;
     QTest::newRow("buying opportunity, tickers 503") << "buying opportunity" << tickers << "status=503" << "503";
+    // All but one: a single usable reply does not carry the rest.
+    for (const char *scan : {"holdings", "funding rate", "buying opportunity"})
+        QTest::addRow("%s, tickers 503 after the first", scan) << scan << tickers << "status=503,after=1" << "503";
+    QTest::newRow("holdings, position ratios 503 after the first")
+        << "holdings" << ratio << "status=503,after=1" << "503";
+    // The overview: its one ticker list, its funding rates and its daily candles.
+    QTest::newRow("market overview, all tickers empty") << "market overview" << tickers << "body=empty-array"
+                                                        << noData;
+    QTest::newRow("market overview, funding rates 503") << "market overview" << premium << "status=503"
+                                                        << "API错误: 503";
+    QTest::newRow("market overview, daily klines 503") << "market overview" << klines << "status=503"
+                                                       << "日线K线API错误: 503";
+    QTest::newRow("market overview, daily klines empty") << "market overview" << klines << "body=empty-array"
+                                                         << failed;
 
-    // Requests that only enrich a match leave their placeholder; a few failures of a deciding
-    // kind leave their contracts out. Either way the scan completes.
+    // Requests that only enrich a match leave their placeholder; a minority of failures of a
+    // deciding kind leave their contracts out; pauses are waited out. The scan completes.
     QTest::newRow("holdings, funding 503") << "holdings" << premium << "status=503" << "";
     QTest::newRow("holdings, account ratio 503") << "holdings" << "/futures/data/topLongShortAccountRatio"
                                                  << "status=503" << "";
     QTest::newRow("buying opportunity, funding 503") << "buying opportunity" << premium << "status=503" << "";
     QTest::newRow("holdings, three position ratios 500") << "holdings" << ratio << "status=500,times=3" << "";
+    QTest::newRow("holdings, three position ratios 400") << "holdings" << ratio << "status=400,times=3" << "";
+    QTest::newRow("holdings, three position ratios empty") << "holdings" << ratio << "body=empty-array,times=3"
+                                                           << "";
     QTest::newRow("funding rate, three tickers malformed") << "funding rate" << tickers << "body=malformed,times=3"
                                                            << "";
+    for (const char *scan : {"holdings", "funding rate", "buying opportunity"})
+        QTest::addRow("%s, a third of the tickers 503", scan) << scan << tickers << "status=503,times=24" << "";
+    QTest::newRow("buying opportunity, a few klines empty") << "buying opportunity" << klines
+                                                            << "body=empty-array,times=4" << "";
+    QTest::newRow("market overview, a few funding rates 503") << "market overview" << premium
+                                                              << "status=503,times=10" << "";
+    QTest::newRow("market overview, a few daily klines empty") << "market overview" << klines
+                                                               << "body=empty-array,times=10" << "";
+    QTest::newRow("holdings, a ticker answered 429") << "holdings" << tickers << "status=429,retry-after=1,times=1"
+                                                     << "";
+    QTest::newRow("funding rate, a premium index answered 418")
+        << "funding rate" << premium << "status=418,retry-after=1,times=1" << "";
 }
 
 void ScanLossTest::endpointWithoutUsableReply()
@@ -426,19 +462,22 @@ void ScanLossTest::endpointWithoutUsableReply()
     QVERIFY(under.runToEnd());
     const QString failure = under.failure();
     console.restore();
-    // The fault was met: the path was asked, and a status fault refused some of its requests.
+    // The fault was met: the path was asked, and a status fault refused some of its requests,
+    // as many as it was set for.
     int refused = 0;
     for (const LocalExchange::RecordedRequest &request : exchange().requests())
         refused += request.path == path.toStdString() && request.status != 200 ? 1 : 0;
     QVERIFY(requestsOf(path) > 0);
     QVERIFY(injected->status == 0 || refused > 0);
+    if (injected->status != 0 && injected->times > 0)
+        QCOMPARE(refused, injected->times);
 
+    const bool storesResults = scan == QLatin1String("holdings") || scan == QLatin1String("market overview");
     if (failureEnd.isEmpty()) {
         QCOMPARE(failure, QString());
         QVERIFY(under.hasInitialData());
         QVERIFY(under.resultCount() > 0);
-        if (scan == QLatin1String("holdings"))
-            QVERIFY(preferencesFile() != storedBefore);
+        QCOMPARE(preferencesFile() != storedBefore, storesResults);
         return;
     }
     // Failed with the kind's last error, no result and the stored snapshots as they were.

@@ -1,8 +1,10 @@
+#include "ConnectionCardTest.h"
 #include "ShellViewsEnvironment.h"
 #include "support/QtTestRun.h"
 
 #include "runtime/ConnectionMonitor.h"
 #include "app/ConnectionStatusView.h"
+#include "app/VantorelApp.h"
 #include "runtime/ModelTask.h"
 #include "app/ModernConnectionStatusView.h"
 #include "kit/DesignSystem.h"
@@ -455,3 +457,8 @@ void ConnectionCardTest::changedCardDrawsLikeAFreshOne()
 }
 
 VANTOREL_TEST(ConnectionCardTest)
+
+namespace {
+// The card drawn with the application's own fonts and look.
+const vantorel::test::TestSetup lookOfTheApplication(&VantorelApp::setUpApplication);
+} // namespace

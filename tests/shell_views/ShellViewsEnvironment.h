@@ -56,28 +56,6 @@ private slots:
     void footerStaysAtTheBottom();
 };
 
-class ConnectionCardTest : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void init();
-    void cleanup();
-    void cardFollowsTheMonitor_data();
-    void cardFollowsTheMonitor();
-    void refreshStartsACheckAtOnce();
-    void runThatFindsTheExchangeGoneChecksAtOnce();
-    void disabledRefreshStartsNoCheck();
-    void timerCheckDisablesTheButtonToo();
-    void compactViewChecksOnEveryClick();
-    void textsAndButtonFollowTheStateChangeCurve();
-    void arcTurnsInEveryCheck();
-    void nothingTicksWhileHiddenOrGone();
-    void stateChangeHoldsStillWhileHidden();
-    void haloBreathesOutAndIn();
-    void changedCardDrawsLikeAFreshOne();
-};
-
 class SettingsViewTest : public QObject
 {
     Q_OBJECT

@@ -131,9 +131,13 @@ bool render(ContentView &window, LocalExchange &exchange, const std::function<bo
         return false;
     exchange.clearFaults();
 
-    LocalExchange::Fault noCandles;
-    noCandles.body = LocalExchange::Fault::Body::EmptyArray;
-    exchange.setFault("/fapi/v1/klines", noCandles);
+    // No candles for the would-be matches alone: the others answer, so the scan completes.
+    for (const std::string &symbol : exchange.expectedBuyingOpportunitySymbols()) {
+        LocalExchange::Fault noCandles;
+        noCandles.body = LocalExchange::Fault::Body::EmptyArray;
+        noCandles.symbol = symbol;
+        exchange.setFault("/fapi/v1/klines", noCandles);
+    }
     const bool empty = scanUntil(*screen, Area::noResult, QStringLiteral("no-result")) && shoot(QStringLiteral("no-result"));
     exchange.clearFaults();
     return empty;

@@ -8,7 +8,9 @@
 #include "BuyingOpportunityMessageView.h"
 #include "BuyingOpportunityWelcomeView.h"
 #include "OpportunitiesListView.h"
+#include "ProminentButton.h"
 #include "kit/DesignSystem.h"
+#include "kit/EmptyStateCard.h"
 #include "runtime/ModelBase.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,15 @@
 #include <QVBoxLayout>
 
 using namespace DesignSystem;
+
+namespace {
+
+// What a completed scan without a match says; its failed state stands in their place.
+constexpr SymbolName kNoResultSymbol("chart.line.flattrend.xyaxis");
+const QString kNoResultTitle = QStringLiteral("暂无买入时机");
+const QString kNoResultText = QStringLiteral("当前市场没有符合条件的合约\n(StochRSI < 5 且 MACD > 0)");
+
+} // namespace
 
 BuyingOpportunityInlineView::BuyingOpportunityInlineView(std::shared_ptr<BuyingOpportunityInlineDataModel> model,
                                                          QWidget *parent)
@@ -98,6 +109,7 @@ void BuyingOpportunityInlineView::showArea(Area area)
     m_welcomeView = nullptr;
     m_loadingView = nullptr;
     m_messageView = nullptr;
+    m_failureView = nullptr;
     m_listView = nullptr;
     m_area = area;
     const BuyingOpportunityInlineDataModel &state = *m_dataModel;
@@ -114,18 +126,23 @@ void BuyingOpportunityInlineView::showArea(Area area)
         m_loadingView->showState(state);
         m_areaView = m_loadingView;
         break;
-    case Area::failure:
-        m_messageView = new BuyingOpportunityMessageView("exclamationmark.triangle", Colors::warning(),
-                                                         QStringLiteral("扫描失败"), state.errorMessage());
-        m_messageView->setObjectName(QStringLiteral("errorView"));
-        m_messageView->addButton(QStringLiteral("重新扫描"), [this] { scan(); })
-            ->setObjectName(QStringLiteral("rescanButton"));
-        m_areaView = m_messageView;
+    case Area::failure: {
+        m_failureView = new EmptyStateCard(kNoResultSymbol, kNoResultTitle, kNoResultText);
+        m_failureView->setObjectName(QStringLiteral("errorView"));
+        m_failureView->setErrorText(state.errorMessage());
+        // The long failure texts wrap inside the screen's margins.
+        const int inset = int(Spacing::xl);
+        m_failureView->setContentsMargins(inset, inset, inset, inset);
+        auto *rescan = new ProminentButton(QStringLiteral("重新扫描"));
+        rescan->setObjectName(QStringLiteral("rescanButton"));
+        connect(rescan, &QAbstractButton::clicked, this, [this] { scan(); });
+        m_failureView->addControl(rescan);
+        m_areaView = m_failureView;
         break;
+    }
     case Area::noResult:
-        m_messageView = new BuyingOpportunityMessageView(
-            "chart.line.flattrend.xyaxis", Colors::textSecondary(), QStringLiteral("暂无买入时机"),
-            QStringLiteral("当前市场没有符合条件的合约\n(StochRSI < 5 且 MACD > 0)"));
+        m_messageView =
+            new BuyingOpportunityMessageView(kNoResultSymbol, Colors::textSecondary(), kNoResultTitle, kNoResultText);
         m_messageView->setObjectName(QStringLiteral("emptyStateView"));
         m_areaView = m_messageView;
         break;

@@ -5,6 +5,7 @@
 #include <memory>
 
 class BatchedUpdate;
+class EmptyStateCard;
 class BuyingOpportunityHeaderView;
 class BuyingOpportunityInlineDataModel;
 class BuyingOpportunityLoadingView;
@@ -15,7 +16,7 @@ class OpportunitiesListView;
 // The buying-opportunity tab: a fixed header with its scan button and status bar above one
 // area, chosen by the model's state alone: the loading view while any scan runs, else the
 // outcome of the last completed scan (the result cards, the no-result message, or the
-// failure message), else the welcome view, which also tells of a first scan's failure. Owns
+// scan screens' failed state with a button that scans again), else the welcome view, which also tells of a first scan's failure. Owns
 // its model, made with the screen and released with it (a running scan ends at the next
 // contract). Main thread.
 class BuyingOpportunityInlineView : public QWidget
@@ -42,6 +43,7 @@ public:
     BuyingOpportunityWelcomeView *welcomeView() const { return m_welcomeView; }
     BuyingOpportunityLoadingView *loadingView() const { return m_loadingView; }
     BuyingOpportunityMessageView *messageView() const { return m_messageView; }
+    EmptyStateCard *failureView() const { return m_failureView; }
     OpportunitiesListView *opportunitiesListView() const { return m_listView; }
 
 signals:
@@ -65,6 +67,7 @@ private:
     BuyingOpportunityWelcomeView *m_welcomeView = nullptr;
     BuyingOpportunityLoadingView *m_loadingView = nullptr;
     BuyingOpportunityMessageView *m_messageView = nullptr;
+    EmptyStateCard *m_failureView = nullptr;
     OpportunitiesListView *m_listView = nullptr;
     BatchedUpdate *m_batch = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "BuyingOpportunityMessageView.h"
 
 #include "BuyingOpportunityStyle.h"
-#include "ProminentButton.h"
 #include "kit/DesignSystem.h"
 #include "kit/SymbolImage.h"
 #include "kit/TextLabel.h"
@@ -34,17 +33,4 @@ BuyingOpportunityMessageView::BuyingOpportunityMessageView(SymbolName symbol, co
     column->addWidget(titleLabel, 0, Qt::AlignHCenter);
     column->addWidget(textLabel);
     column->addStretch(1);
-}
-
-QAbstractButton *BuyingOpportunityMessageView::addButton(const QString &text, std::function<void()> action)
-{
-    auto *button = new ProminentButton(text);
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    // Just before the closing stretch.
-    column->insertWidget(column->count() - 1, button, 0, Qt::AlignHCenter);
-    connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (action)
-            action();
-    });
-    return button;
 }

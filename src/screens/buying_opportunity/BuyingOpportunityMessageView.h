@@ -4,13 +4,8 @@
 
 #include <QWidget>
 
-#include <functional>
-
-class QAbstractButton;
-
 // A message in place of the result list: a large symbol, a title and an explanation, centred
-// one above the other, and optionally a button below them. The screen shows it for a scan
-// that found nothing and for a failed scan after a completed one. Main thread.
+// one above the other. The screen shows it for a completed scan that found nothing. Main thread.
 class BuyingOpportunityMessageView : public QWidget
 {
     Q_OBJECT
@@ -18,7 +13,4 @@ class BuyingOpportunityMessageView : public QWidget
 public:
     BuyingOpportunityMessageView(SymbolName symbol, const QColor &symbolColor, const QString &title,
                                  const QString &text, QWidget *parent = nullptr);
-
-    // Adds a button labelled `text` below the message; its press runs `action`.
-    QAbstractButton *addButton(const QString &text, std::function<void()> action);
 };

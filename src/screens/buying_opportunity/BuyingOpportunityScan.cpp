@@ -13,7 +13,7 @@ vantorel::scan::ScanIndicators BuyingOpportunityScan::calculateTechnicalIndicato
     std::vector<KlineData> candles;
     try {
         const std::string url = api.klinesURL(symbol, "4h", kCandles);
-        candles = run.send([&] { return api.fetchKlines(url); }, budget, kKlineRequests);
+        candles = run.send([&] { return api.fetchKlines(url); }, budget, vantorel::DecidingRequest::fourHourKlines);
     } catch (const std::exception &error) {
         if (run.stopRequested())
             throw;

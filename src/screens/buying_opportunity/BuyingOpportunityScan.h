@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The buying-opportunity scan's work, free of any event loop: walks the trading perpetual
 // contracts (symbols containing "USDC" left out) one after another and keeps those with at
@@ -18,9 +17,6 @@ class BuyingOpportunityScan
 public:
     static constexpr double kMinimumTurnover = 20'000'000.0;
     static constexpr int kCandles = 100;
-    // The 4-hour kline requests decide the matches with the tickers; a scan in which none got
-    // a usable reply could test no contract.
-    static constexpr std::string_view kKlineRequests = "4-hour klines";
 
     using Steps = vantorel::ScanSteps<BuyingOpportunityItemInline>;
 

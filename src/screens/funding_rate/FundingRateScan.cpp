@@ -18,7 +18,8 @@ std::optional<FundingRateData> FundingRateScan::inspect(vantorel::ScanRun &run, 
     BinanceAPI &api = run.api();
     if (!vantorel::tickerWithTurnover(run, symbol, budget, kMinimumTurnover))
         return std::nullopt;
-    const FundingRate funding = run.send([&] { return api.fetchFundingRate(symbol); }, budget, kFundingRequests);
+    const FundingRate funding = run.send([&] { return api.fetchFundingRate(symbol); }, budget,
+                                               vantorel::DecidingRequest::premiumIndexes);
     const std::optional<double> rate = vantorel::parseDecimal(funding.lastFundingRate);
     if (!rate)
         return std::nullopt;

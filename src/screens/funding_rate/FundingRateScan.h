@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The funding-rate scan's work, free of any event loop: walks every trading perpetual
 // contract one after another (USDC-quoted ones too) and reports through `steps`. Runs on a
@@ -15,9 +14,6 @@ class FundingRateScan
 public:
     static constexpr double kMinimumTurnover = 50'000'000.0;
     static constexpr double kPercentThreshold = -0.1;
-    // The premium-index requests decide the matches with the tickers; a scan in which none
-    // got a usable reply could test no contract.
-    static constexpr std::string_view kFundingRequests = "premium index";
 
     using Steps = vantorel::ScanSteps<FundingRateData>;
 

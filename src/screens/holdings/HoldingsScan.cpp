@@ -19,7 +19,8 @@ std::optional<SymbolData> HoldingsScan::inspect(vantorel::ScanRun &run, const st
     if (!ticker)
         return std::nullopt;
     const Symbol24hrStats &stats = *ticker;
-    const TopTraderRatio position = run.send([&] { return api.fetchTopTraderRatio(symbol); }, budget, kRatioRequests);
+    const TopTraderRatio position = run.send([&] { return api.fetchTopTraderRatio(symbol); }, budget,
+                                                  vantorel::DecidingRequest::positionRatios);
     const std::optional<double> ratio = vantorel::parseDecimal(position.longShortRatio);
     if (!ratio || !(*ratio < kRatioLimit))
         return std::nullopt;

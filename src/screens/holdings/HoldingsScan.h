@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The holdings scan's work, free of any event loop: walks the trading perpetual contracts
 // without "USDC" one after another (turnover, position ratio, funding, account ratio) and
@@ -15,9 +14,6 @@ class HoldingsScan
 public:
     static constexpr double kMinimumTurnover = 10'000'000.0;
     static constexpr double kRatioLimit = 1.0;
-    // The position-ratio requests decide the matches with the tickers; a scan in which none
-    // got a usable reply could test no contract.
-    static constexpr std::string_view kRatioRequests = "top-trader position ratio";
 
     using Steps = vantorel::ScanSteps<SymbolData>;
 

@@ -38,6 +38,8 @@ template <typename Result>
 struct MarketOverviewRefresh::RetriedRequest
 {
     std::function<Result()> attempt;
+    // The kind the request is counted as, once, when it is settled.
+    vantorel::DecidingRequest counted = vantorel::DecidingRequest::none;
     int retryCount = 2;
     int attemptsMade = 0;
     // One rate-limit retry for the contract's request, whichever attempt met the limit.
@@ -51,16 +53,21 @@ struct MarketOverviewRefresh::RetriedRequest
     {
         if (attemptsMade >= retryCount) {
             error = std::make_exception_ptr(plainError("RetryFailed"));
+            run.countUnusable(counted, plainError("RetryFailed").what());
             return true;
         }
         const bool last = ++attemptsMade == retryCount;
         try {
-            result = run.send([this] { return attempt(); }, budget, MarketOverviewRefresh::kContractRequests);
-            return true;
-        } catch (const std::exception &) {
+            result = run.send([this] { return attempt(); }, budget);
+        } catch (const std::exception &failure) {
             error = std::current_exception();
-            return last || run.stopRequested() || run.exchangeGone();
+            if (!last && !run.stopRequested() && !run.exchangeGone())
+                return false;
+            run.countUnusable(counted, failure.what());
+            return true;
         }
+        run.countUsable(counted);
+        return true;
     }
 };
 
@@ -76,8 +83,11 @@ MarketOverviewResult MarketOverviewRefresh::run()
     vantorel::ScanRun::ContractBudget listBudget;
     const std::vector<FuturesSymbol> symbols = m_run.send([&] { return api.fetchAllSymbols(); }, listBudget);
     vantorel::logLine("获取到 ", std::to_string(symbols.size()) + " 个交易对");
-    const std::vector<Symbol24hrStats> stats = m_run.send([&] { return api.fetchAll24hrStats(); }, listBudget);
+    const std::vector<Symbol24hrStats> stats =
+        m_run.send([&] { return api.fetchAll24hrStats(); }, listBudget, vantorel::DecidingRequest::allTickers);
     vantorel::logLine("获取到 ", std::to_string(stats.size()) + " 个合约的24小时统计数据");
+    // A ticker list without a row is no picture of the market: nothing to count or test.
+    throwIfFailed();
 
     MarketOverviewResult result;
     countContracts(stats, result.risingContractsCount, result.fallingContractsCount);
@@ -98,12 +108,10 @@ MarketOverviewResult MarketOverviewRefresh::run()
         createDailyGainerWithFunding(pool, *candidates[i], gainers[i]);
     pool.run();
 
-    if (m_run.stopRequested())
-        throw RateLimitGate::stoppedError();
-    // What came back before the exchange stopped answering is not the market's answer, nor is
-    // a pass in which not one per-contract request got a usable reply.
-    if (const std::optional<std::string> failure = m_run.failure())
-        throw std::runtime_error(*failure);
+    // What came back before the exchange stopped answering is not the market's answer, nor
+    // are lists for which most funding rates or most daily candles could not be had: each row
+    // of both lists rests on both.
+    throwIfFailed();
 
     for (std::optional<HighVolumeContract> &contract : highVolume) {
         if (contract)
@@ -255,6 +263,14 @@ void MarketOverviewRefresh::createDailyGainerWithFunding(vantorel::RequestPool &
     });
 }
 
+void MarketOverviewRefresh::throwIfFailed() const
+{
+    if (m_run.stopRequested())
+        throw RateLimitGate::stoppedError();
+    if (const std::optional<std::string> failure = m_run.failure())
+        throw std::runtime_error(*failure);
+}
+
 template <typename Result>
 void MarketOverviewRefresh::inPool(vantorel::RequestPool &pool, std::shared_ptr<RetriedRequest<Result>> request,
                                    std::function<void(std::optional<Result>)> done, std::chrono::milliseconds delay)
@@ -288,6 +304,7 @@ std::shared_ptr<MarketOverviewRefresh::RetriedRequest<FundingRate>> MarketOvervi
 {
     auto request = std::make_shared<RetriedRequest<FundingRate>>();
     request->attempt = [this, symbol] { return m_run.api().fetchFundingRate(symbol); };
+    request->counted = vantorel::DecidingRequest::premiumIndexes;
     request->retryCount = retryCount;
     return request;
 }
@@ -302,6 +319,7 @@ std::shared_ptr<MarketOverviewRefresh::RetriedRequest<KlineData>> MarketOverview
             throw plainError("NoKlineData");
         return std::move(*candle);
     };
+    request->counted = vantorel::DecidingRequest::dailyKlines;
     request->retryCount = retryCount;
     return request;
 }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -39,10 +38,6 @@ public:
     static constexpr double kVolumeThreshold = 1e9;
     static constexpr size_t kHighVolumeCandidates = 200;
     static constexpr size_t kTopGainers = 6;
-    // The per-contract requests (funding rates and daily candles), tallied as one kind: the
-    // refresh fails when not one of them got a usable reply. While either kind answers, the
-    // counts from the tickers and what that kind allows stand.
-    static constexpr std::string_view kContractRequests = "per-contract";
 
     struct Options
     {
@@ -52,9 +47,10 @@ public:
 
     MarketOverviewRefresh(vantorel::ScanRun &run, Options options);
 
-    // Throws the error of the contract-list or ticker request, the loss when a request went
-    // out twice without a reply, and the last error when not one per-contract request got a
-    // usable reply (nothing to show then).
+    // Throws the error of the contract-list or ticker request, the no-data error for a ticker
+    // list without a row, the loss when a request went out twice without a reply, and the
+    // last error of the funding rates or of the daily candles when most of either kind could
+    // not be had (their lists would show only what happened to answer).
     MarketOverviewResult run();
 
     // Rows whose 24-hour change is above 0, respectively below 0; unparsable rows are neither.
@@ -85,6 +81,9 @@ public:
 private:
     template <typename Result>
     struct RetriedRequest;
+
+    // Throws when the run was stopped, or failed by the rules of ScanRun::failure().
+    void throwIfFailed() const;
 
     template <typename Result>
     Result withRetry(std::shared_ptr<RetriedRequest<Result>> request);

@@ -417,16 +417,17 @@ private slots:
         QCOMPARE(record.lastUpdate, at);
         QVERIFY(record.stochRSI >= 0 && record.stochRSI < 5 && record.macd > 0);
 
-        // Nothing left once "USDC" is filtered out: done at once, no further request.
+        // Nothing left once "USDC" is filtered out: nothing could be tested, so the scan fails
+        // at once with no further request and counts nothing.
         ScriptedAPI onlyUsdc;
         onlyUsdc.contracts = {perpetual("BTCUSDC"), perpetual("ETHUSDC")};
         counted.clear();
         progress.clear();
         vantorel::ScanRun usdcRun(onlyUsdc, std::stop_token{});
-        QCOMPARE(int(BuyingOpportunityScan::run(usdcRun, vantorel::systemNow, steps).kind),
-                 int(ScanOutcome::Kind::finished));
-        QCOMPARE(counted, std::vector<int>{0});
-        QVERIFY(progress.empty() && onlyUsdc.statsAsked.empty());
+        const ScanOutcome nothingToScan = BuyingOpportunityScan::run(usdcRun, vantorel::systemNow, steps);
+        QCOMPARE(int(nothingToScan.kind), int(ScanOutcome::Kind::failed));
+        QCOMPARE(nothingToScan.error, std::string("没有可用数据"));
+        QVERIFY(counted.empty() && progress.empty() && onlyUsdc.statsAsked.empty());
     }
 
     void formattedTexts_data()

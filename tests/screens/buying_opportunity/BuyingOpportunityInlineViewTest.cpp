@@ -1,7 +1,9 @@
 #include "app/ContentView.h"
 #include "app/DataManager.h"
 #include "app/VantorelApp.h"
+#include "kit/CircleEmblem.h"
 #include "kit/DesignSystem.h"
+#include "kit/EmptyStateCard.h"
 #include "kit/GradientScanButton.h"
 #include "kit/LoadingIndicatorView.h"
 #include "kit/RadarScanningView.h"
@@ -445,9 +447,15 @@ private slots:
     {
         Window window;
         QVERIFY(window.show());
-        // Too few candles everywhere: no contract can pass the indicator test.
-        testExchange().setFault(kKlines, broken(0, LocalExchange::Fault::Body::EmptyArray));
+        // No candle for the would-be matches: they fail the indicator test, and the others
+        // answer, so the scan completes without a match.
+        for (const std::string &symbol : testExchange().expectedBuyingOpportunitySymbols()) {
+            LocalExchange::Fault noCandles = broken(0, LocalExchange::Fault::Body::EmptyArray);
+            noCandles.symbol = symbol;
+            testExchange().setFault(kKlines, noCandles);
+        }
         QVERIFY(completeScan(window));
+        QCOMPARE(window.model().errorMessage(), QString());
         QTRY_COMPARE(window.view->area(), Area::noResult);
         BuyingOpportunityMessageView *message = window.view->messageView();
         QCOMPARE(message->objectName(), QStringLiteral("emptyStateView"));
@@ -470,11 +478,19 @@ private slots:
         testExchange().setFault(kExchangeInfo, broken(500, LocalExchange::Fault::Body::ExchangeError));
         QVERIFY(completeScan(window));
         QTRY_COMPARE(window.view->area(), Area::failure);
-        BuyingOpportunityMessageView *message = window.view->messageView();
+        // The scan screens' one failed state: the warning triangle, "扫描失败" and the failure
+        // in the error colour, in place of the nothing-found texts.
+        EmptyStateCard *message = window.view->failureView();
+        QVERIFY(message && !window.view->messageView());
         QCOMPARE(message->objectName(), QStringLiteral("errorView"));
-        QCOMPARE(textOf(message, "messageTitle"), QStringLiteral("扫描失败"));
+        QCOMPARE(message->titleLabel()->text(), QStringLiteral("扫描失败"));
+        QVERIFY(message->descriptionLabel()->isHidden());
         QVERIFY(window.model().errorMessage().startsWith(QStringLiteral("扫描失败: ")));
-        QCOMPARE(textOf(message, "messageText"), window.model().errorMessage());
+        QVERIFY(message->errorLabel()->isVisible());
+        QCOMPARE(message->errorLabel()->text(), window.model().errorMessage());
+        QCOMPARE(message->errorLabel()->color(), Colors::error());
+        QCOMPARE(message->emblem()->symbol(), SymbolName("exclamationmark.triangle"));
+        QCOMPARE(message->emblem()->symbolColor(), Colors::warning());
         // The earlier scan's time stays; the emptied list shows no count.
         QCOMPARE(textOf(window.statusBar(), "lastUpdate"), QStringLiteral("最后更新：") + completedAt);
         QVERIFY(!partShown(window.statusBar(), "foundStatus"));

@@ -246,12 +246,8 @@ void MarketOverviewDataModelTest::refreshWhoseEveryContractRequestFailedKeepsWha
     const QStringList lines = console.lines();
     console.restore();
 
-    // The last request to fail gives the text: a funding rate's or a candle's.
-    const QStringList failures = lines.filter(QStringLiteral("获取市场数据失败: "));
-    QCOMPARE(failures.size(), 1);
-    QVERIFY2(failures.first() == QStringLiteral("获取市场数据失败: API错误: 500") ||
-                 failures.first() == QStringLiteral("获取市场数据失败: 日线K线API错误: 500"),
-             qPrintable(failures.first()));
+    // Both kinds failed: the funding rates, asked of a contract first, give the text.
+    QCOMPARE(lines.filter(QStringLiteral("获取市场数据失败: ")), QStringList{QStringLiteral("获取市场数据失败: API错误: 500")});
     QVERIFY(!model->isLoading());
     QCOMPARE(symbolsOf(model->topDailyGainers()), shownGainers);
     QCOMPARE(symbolsOf(model->highVolumeContracts()), shownHighVolume);
@@ -268,20 +264,14 @@ void MarketOverviewDataModelTest::failedFundingRatesStillAskForEveryGainersCandl
     const QStringList lines = console.lines();
     console.restore();
 
-    // Not a failure: the counts are published with empty lists, and stored.
-    QVERIFY(lines.filter(QStringLiteral("获取市场数据失败")).isEmpty());
-    const LocalExchange::ExpectedOverview expected = testExchange().expectedMarketOverview();
-    QCOMPARE(model->risingContractsCount(), expected.risingCount);
-    QCOMPARE(model->fallingContractsCount(), expected.fallingCount);
-    QCOMPARE(model->totalContractsCount(), expected.risingCount + expected.fallingCount);
-    QVERIFY(model->highVolumeContracts().empty());
-    QVERIFY(model->topDailyGainers().empty());
-    QVERIFY(model->hasInitialData());
+    // Lists without a single funding rate are no answer: the refresh fails with the rates'
+    // error, publishes nothing, not even the counts, and stores nothing.
+    QCOMPARE(lines.filter(QStringLiteral("获取市场数据失败")), QStringList{QStringLiteral("获取市场数据失败: API错误: 500")});
+    QCOMPARE(model->risingContractsCount(), int64_t{0});
+    QCOMPARE(model->totalContractsCount(), int64_t{0});
+    QVERIFY(!model->hasInitialData());
     QVERIFY(!model->isLoading());
-    const std::optional<MarketOverviewCache> snapshot = MarketOverviewCacheManager().loadCache();
-    QVERIFY(snapshot);
-    QCOMPARE(snapshot->risingContractsCount, expected.risingCount);
-    QVERIFY(snapshot->topDailyGainers.empty());
+    QVERIFY(!MarketOverviewCacheManager().loadCache());
 
     // Each gainer candidate's candle was asked for although its funding rate failed; the
     // high-volume pass asks for a candle only after a usable rate, so for none.
