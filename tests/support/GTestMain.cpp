@@ -1,5 +1,6 @@
 // The main() of the GoogleTest programs that send requests: the HTTP session is open for the
 // whole run, opened on the main thread before any test starts a thread.
+#include "SanitizerDefaults.h"
 #include "client/UrlSession.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "QtTestRun.h"
 
+#include "SanitizerDefaults.h"
 #include "TestExchange.h"
 #include "client/UrlSession.h"
 #include "runtime/ModelTask.h"

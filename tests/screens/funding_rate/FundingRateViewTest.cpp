@@ -373,10 +373,12 @@ void FundingRateViewTest::tabShowsTheKeptModel()
     FundingRateDataModel *kept = app.dataManager().fundingRateDataModel();
     QCOMPARE(first->model(), kept);
     first->welcomeView()->scanButton()->click();
-    QVERIFY(waitForScanEnd(*kept));
+    QVERIFY(kept->isScanRunning());
 
-    // A new screen on the same model shows the result at once.
+    // The scan goes on while another screen is shown, and a new screen on the same model
+    // shows its result at once.
     window->setSelectedTab(TabSelection::named("settings"));
+    QVERIFY(waitForScanEnd(*kept));
     window->setSelectedTab(TabSelection::named("fundingRate"));
     auto *second = qobject_cast<FundingRateView *>(window->currentScreen());
     QVERIFY(second && second != first);
