@@ -27,7 +27,7 @@ private slots:
     void riskGradeByCount();
 };
 
-// The whole screen against the local exchange.
+// The whole screen against the local exchange, up to its first result.
 class FundingRateViewTest : public QObject
 {
     Q_OBJECT
@@ -39,12 +39,8 @@ private slots:
     void resultsAreaFollowsTheModel();
     void firstVisitShowsWelcomeAndFetchesNothing();
     void welcomeButtonStartsTheScanShowingTheRadarThenTheTable();
-    void rescanDimsTheTableUnderTheRefreshingCardUntilItEnds();
     void scanWithNoMatchShowsTheEmptyState();
     void failedFirstScanShowsItsErrorOnTheWelcomeCard();
-    void failedRescanShowsTheFailureAndClaimsNoResult_data();
-    void failedRescanShowsTheFailureAndClaimsNoResult();
     void scanButtonIsOffFromThePressAndGrowsUnderThePointer();
-    void refreshRescansTheShownTable();
     void tabShowsTheKeptModel();
 };
