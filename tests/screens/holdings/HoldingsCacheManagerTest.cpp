@@ -1,4 +1,5 @@
 #include "HoldingsCacheManagerTest.h"
+#include "HoldingsStoreFiles.h"
 
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
@@ -29,87 +30,15 @@ Q_DECLARE_METATYPE(FileFaults::Plan)
 using namespace std::chrono_literals;
 using vantorel::SnapshotStore;
 using vantorel::SnapshotTime;
+using namespace HoldingsStoreFiles;
 
 namespace {
-
-const SnapshotTime kNow = vantorel::fromReferenceDateSeconds(740'000'000.25);
-
-HoldingsCacheManager managerAt(SnapshotTime now)
-{
-    return HoldingsCacheManager([now] { return now; });
-}
-
-SymbolData row(const std::string &symbol, const std::string &ratio)
-{
-    return {symbol, ratio, "0.4500", "0.5500", "-1.250", "0.00010000", "0.8100", "0.4475", "0.5525"};
-}
-
-QVariant storedValue()
-{
-    return QSettings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel")).value(QStringLiteral("HoldingsCache"));
-}
 
 void store(const QVariant &value)
 {
     QSettings settings(QStringLiteral("Vantorel"), QStringLiteral("Vantorel"));
     settings.setValue(QStringLiteral("HoldingsCache"), value);
     settings.sync();
-}
-
-const char kValidRow[] = R"({"symbol":"AUSDT","longShortRatio":"0.8","longAccount":"0.44",)"
-                         R"("shortAccount":"0.56","priceChangePercent":"1.5","fundingRate":"0",)"
-                         R"("accountLongShortRatio":"N/A","accountLongAccount":"N/A","accountShortAccount":"N/A"})";
-
-// A stored entry of `rows` copies of the valid row, taken `lastUpdated` seconds after 2001.
-QByteArray jsonWith(int rows, const char *lastUpdated = "740000000.25")
-{
-    QByteArray json = R"({"filteredSymbols":[)";
-    json.reserve(qsizetype(rows) * (sizeof kValidRow + 1) + 64);
-    for (int i = 0; i < rows; ++i)
-        json += (i ? "," : "") + QByteArray(kValidRow);
-    return json + R"(],"lastUpdated":)" + lastUpdated + "}";
-}
-
-QByteArray validJson()
-{
-    return jsonWith(1);
-}
-
-// Writes the preferences file with `json` as its entry, in the settings store's own form,
-// padded with a comment line to `size` bytes when that is more. Far quicker than the store
-// for an entry of tens of megabytes.
-bool writeStoreFile(const QByteArray &json, qint64 size)
-{
-    QByteArray content = "[General]\nHoldingsCache=\"@ByteArray(";
-    content.reserve(json.size() * 5 / 4);
-    for (const char c : json) {
-        if (c == '"' || c == '\\')
-            content += '\\';
-        content += c;
-    }
-    content += ")\"\n";
-    if (size > content.size())
-        content += ';' + QByteArray(size - content.size() - 1, 'x');
-    QFile file(SnapshotStore::fileName());
-    return QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size();
-}
-
-// Writes the preferences file with only an entry of another program's, `blobBytes` bytes
-// of value long.
-bool writeForeignStoreFile(qint64 blobBytes)
-{
-    const QByteArray content = "[Foreign]\nblob=" + QByteArray(blobBytes, 'x') + '\n';
-    QFile file(SnapshotStore::fileName());
-    return blobBytes >= 0 && QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size();
-}
-
-// The preferences file's bytes as they lie on disk; empty when there is none.
-QByteArray storeFileBytes()
-{
-    QFile file(SnapshotStore::fileName());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Long enough for any store operation on a loaded machine; an opening that waits for a
@@ -735,81 +664,6 @@ void HoldingsCacheManagerTest::copiesLeftByAnEndedChangeGoAtTheNextChange()
     QVERIFY2(reportSuccess(lines, clear), qPrintable(lines.join(QLatin1Char('\n'))));
     QCOMPARE(copyFolders(), kept);
     QVERIFY(QFileInfo::exists(outsideFile.fileName()));
-}
-
-void HoldingsCacheManagerTest::saveThatWouldPassTheSizeLimitIsRefused_data()
-{
-    QTest::addColumn<qint64>("fileSize");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("the file at the limit") << SnapshotStore::kMaxFileBytes << true;
-    QTest::newRow("a byte past it") << SnapshotStore::kMaxFileBytes + 1 << false;
-}
-
-void HoldingsCacheManagerTest::saveThatWouldPassTheSizeLimitIsRefused()
-{
-    QFETCH(qint64, fileSize);
-    QFETCH(bool, saved);
-    const HoldingsCacheManager manager = managerAt(kNow);
-    const HoldingsCache snapshot{{row("AUSDT", "0.8"), row("BUSDT", "0.95")}, kNow};
-    // The file also holds an entry this program did not write; what the save adds to it is
-    // measured first.
-    const qint64 probeBlob = 1000;
-    QVERIFY(writeForeignStoreFile(probeBlob));
-    ConsoleCapture probe;
-    manager.saveCache(snapshot);
-    probe.restore();
-    const qint64 added = QFileInfo(SnapshotStore::fileName()).size() - probeBlob;
-    QVERIFY(writeForeignStoreFile(fileSize - added));
-    const QByteArray before = storeFileBytes();
-
-    ConsoleCapture console;
-    manager.saveCache(snapshot);
-    const QStringList lines = console.lines();
-    console.restore();
-    QCOMPARE(lines.size(), 1);
-    if (saved) {
-        QVERIFY2(lines.at(0).startsWith(QStringLiteral("大户持仓量数据已缓存")), qPrintable(lines.at(0)));
-        // A file of this size is read (oversizedStoreIsRefusedUnparsed).
-        QCOMPARE(QFileInfo(SnapshotStore::fileName()).size(), fileSize);
-        return;
-    }
-    // The file this program would refuse to read is never written: the one there stays.
-    QCOMPARE(lines.at(0), QStringLiteral("缓存大户持仓量数据失败: 设置文件将超过 8388608 字节，未写入"));
-    QCOMPARE(storeFileBytes(), before);
-}
-
-void HoldingsCacheManagerTest::oversizedStoreIsRefusedUnparsed_data()
-{
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<qint64>("fileSize");
-    QTest::addColumn<bool>("loads");
-    // A tampered entry of 200,000 rows: about 50 MB, seconds of parsing.
-    QTest::newRow("200,000 rows") << jsonWith(200'000) << qint64(0) << false;
-    QTest::newRow("a snapshot in a file at the bound") << validJson() << SnapshotStore::kMaxFileBytes << true;
-    QTest::newRow("a snapshot in a file a byte past it") << validJson() << SnapshotStore::kMaxFileBytes + 1 << false;
-}
-
-void HoldingsCacheManagerTest::oversizedStoreIsRefusedUnparsed()
-{
-    QFETCH(QByteArray, stored);
-    QFETCH(qint64, fileSize);
-    QFETCH(bool, loads);
-    QVERIFY(writeStoreFile(stored, fileSize));
-    ConsoleCapture console;
-    const std::optional<HoldingsCache> snapshot = managerAt(kNow).loadCache();
-    const QStringList lines = console.lines();
-    console.restore();
-    QCOMPARE(snapshot.has_value(), loads);
-    if (loads) {
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines.at(0).startsWith(QStringLiteral("加载大户持仓量缓存数据成功")));
-        return;
-    }
-    // Refused on its size alone, before anything reads it, and deleted like any unreadable entry.
-    QCOMPARE(lines, (QStringList{QStringLiteral("解析大户持仓量缓存数据失败: 设置文件超过 8388608 字节，未读取"),
-                                 QStringLiteral("大户持仓量缓存数据已清除")}));
-    QVERIFY(!QFileInfo::exists(SnapshotStore::fileName()));
-    QVERIFY(!storedValue().isValid());
 }
 
 VANTOREL_TEST(HoldingsCacheManagerTest)

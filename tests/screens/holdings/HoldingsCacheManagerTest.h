@@ -33,8 +33,4 @@ private slots:
     void changeThroughALinkKeepsTheLink();
     void copiesLeftByAnEndedChangeGoAtTheNextChange_data();
     void copiesLeftByAnEndedChangeGoAtTheNextChange();
-    void saveThatWouldPassTheSizeLimitIsRefused_data();
-    void saveThatWouldPassTheSizeLimitIsRefused();
-    void oversizedStoreIsRefusedUnparsed_data();
-    void oversizedStoreIsRefusedUnparsed();
 };
