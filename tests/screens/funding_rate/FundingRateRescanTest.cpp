@@ -34,15 +34,12 @@ using Results = FundingRateView::Results;
 
 void FundingRateRescanTest::init()
 {
-    testExchange().clearFaults();
-    testExchange().clearRequests();
+    startWindowTest();
 }
 
 void FundingRateRescanTest::cleanup()
 {
-    testExchange().clearFaults();
-    // No scan of this test may run on into the next one.
-    QTRY_VERIFY_WITH_TIMEOUT(vantorel::ModelTask::activeCount() == 0, kScanTimeoutMs);
+    endWindowTest();
 }
 
 void FundingRateRescanTest::rescanDimsTheTableUnderTheRefreshingCardUntilItEnds()

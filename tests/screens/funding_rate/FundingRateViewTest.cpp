@@ -35,15 +35,12 @@ using Results = FundingRateView::Results;
 
 void FundingRateViewTest::init()
 {
-    testExchange().clearFaults();
-    testExchange().clearRequests();
+    startWindowTest();
 }
 
 void FundingRateViewTest::cleanup()
 {
-    testExchange().clearFaults();
-    // No scan of this test may run on into the next one.
-    QTRY_VERIFY_WITH_TIMEOUT(vantorel::ModelTask::activeCount() == 0, kScanTimeoutMs);
+    endWindowTest();
 }
 
 void FundingRateViewTest::resultsAreaFollowsTheModel_data()

@@ -3,10 +3,13 @@
 #include "../ScanScreenFixture.h"
 
 #include "kit/TechButton.h"
+#include "runtime/ModelTask.h"
 #include "screens/funding_rate/FundingRateHeaderView.h"
 #include "screens/funding_rate/FundingRateView.h"
 #include "screens/funding_rate/FundingRateWelcomeView.h"
 #include "support/FundingRateFixture.h"
+#include "support/QtTestRun.h"
+#include "support/TestExchange.h"
 
 #include <QTest>
 
@@ -33,3 +36,17 @@ struct Window : ScanScreenFixture::ScreenWindow<FundingRateView, FundingRateData
                    kScanTimeoutMs);
     }
 };
+
+// Before each test of the screen: an exchange without faults or a record of requests.
+inline void startWindowTest()
+{
+    testExchange().clearFaults();
+    testExchange().clearRequests();
+}
+
+// After each: no scan of the test may run on into the next one.
+inline void endWindowTest()
+{
+    testExchange().clearFaults();
+    QTRY_VERIFY_WITH_TIMEOUT(vantorel::ModelTask::activeCount() == 0, vantorel::test::kScanTimeoutMs);
+}
