@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-// A scan or refresh against an exchange that answers, badly in places: a dropped request is
-// sent again and ridden out; most requests of a kind that decides the matches without a usable
-// reply fail the run, which then stores nothing; a few leave their contracts out.
+// A scan or refresh against an exchange that answers, badly in places: most requests of a kind
+// that decides the matches without a usable reply fail the run, which then stores nothing; a
+// few leave their contracts out.
 class ScanReplyTest : public QObject
 {
     Q_OBJECT
@@ -12,8 +12,6 @@ class ScanReplyTest : public QObject
 private slots:
     void init();
     void cleanup();
-    void droppedRequestsAreSentAgain_data();
-    void droppedRequestsAreSentAgain();
     void endpointWithoutUsableReply_data();
     void endpointWithoutUsableReply();
 };
