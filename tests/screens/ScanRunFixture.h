@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-// What the scan-loss and scan-reply tests share. A scan or refresh is finished only when it
+// What the scan-loss, scan-drop and scan-reply tests share. A scan or refresh is finished only when it
 // reached the exchange and could test most of its contracts. One during which the exchange
 // stops answering (a request sent twice without a reply) fails with the loss's text, keeps no
 // result and stores nothing over the stored snapshots; so does one in which most requests of a
@@ -76,9 +76,13 @@ struct ScanUnderTest
     std::function<QString()> failure;
 };
 
+// A new model of the test exchange made with `options`, scanned by `start`, its matches read
+// by `count`.
 template <typename Model, typename Start, typename Count>
-inline ScanUnderTest contractScan(std::shared_ptr<Model> model, Start start, Count count)
+inline ScanUnderTest contractScan(typename Model::Options options, Start start, Count count)
 {
+    options.client = exchangeClient();
+    std::shared_ptr<Model> model = vantorel::makeModel<Model>(options);
     Model *m = model.get();
     ScanUnderTest scan;
     scan.model = model;
@@ -106,26 +110,21 @@ inline ScanUnderTest contractScan(std::shared_ptr<Model> model, Start start, Cou
 // is its console line, read from `console`.
 inline ScanUnderTest scanNamed(const QString &name, ConsoleCapture &console)
 {
+    // The scan is the test's to start; no timed refresh comes in between.
+    vantorel::RefreshingModelOptions hourly;
+    hourly.refreshInterval = 1h;
     if (name == QLatin1String("holdings")) {
-        FuturesDataModel::Options options;
-        options.client = exchangeClient();
-        options.refreshInterval = 1h;
-        return contractScan(vantorel::makeModel<FuturesDataModel>(options), &FuturesDataModel::scanData,
-                            &FuturesDataModel::filteredSymbols);
+        return contractScan<FuturesDataModel>(hourly, &FuturesDataModel::scanData,
+                                              &FuturesDataModel::filteredSymbols);
     }
     if (name == QLatin1String("funding rate")) {
-        FundingRateDataModel::Options options;
-        options.client = exchangeClient();
-        options.refreshInterval = 1h;
-        return contractScan(vantorel::makeModel<FundingRateDataModel>(options), &FundingRateDataModel::scanFundingRates,
-                            &FundingRateDataModel::abnormalFundingRates);
+        return contractScan<FundingRateDataModel>(hourly, &FundingRateDataModel::scanFundingRates,
+                                                  &FundingRateDataModel::abnormalFundingRates);
     }
     if (name == QLatin1String("buying opportunity")) {
-        BuyingOpportunityInlineDataModel::Options options;
-        options.client = exchangeClient();
-        return contractScan(vantorel::makeModel<BuyingOpportunityInlineDataModel>(options),
-                            &BuyingOpportunityInlineDataModel::scanBuyingOpportunities,
-                            &BuyingOpportunityInlineDataModel::opportunities);
+        return contractScan<BuyingOpportunityInlineDataModel>(
+            {}, &BuyingOpportunityInlineDataModel::scanBuyingOpportunities,
+            &BuyingOpportunityInlineDataModel::opportunities);
     }
     MarketOverviewDataModel::Options options;
     options.client = exchangeClient();

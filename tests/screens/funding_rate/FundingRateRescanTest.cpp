@@ -2,34 +2,25 @@
 #include "FundingRateRescanTest.h"
 #include "FundingRateWindow.h"
 
-#include "app/ContentView.h"
 #include "kit/CircleEmblem.h"
 #include "kit/DesignSystem.h"
-#include "kit/GradientScanButton.h"
 #include "kit/LoadingIndicatorView.h"
-#include "kit/ScanRadarDial.h"
 #include "kit/StatCardView.h"
-#include "kit/TechButton.h"
 #include "kit/TextLabel.h"
-#include "runtime/ModelTask.h"
 #include "screens/funding_rate/FundingRateView.h"
 #include "support/FundingRateFixture.h"
 #include "support/QtTestRun.h"
 #include "support/TestExchange.h"
 
 #include <QAction>
-#include <QEnterEvent>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <map>
 
 using namespace FundingRateFixture;
 using namespace ScanScreenFixture;
-using State = FundingRateView::State;
 using Results = FundingRateView::Results;
 
 void FundingRateRescanTest::init()
